@@ -3,15 +3,25 @@
 //
 // Every session that saves in a folder first takes the record lock of the
 // folder's lock file, so that no two sessions' saves run in one folder at
-// the same time. The rules of that lock file (its name, how it is made and
-// opened, who may open it, and the check that its name still holds the file
-// locked) and of the locks one save takes are all written here.
+// the same time. Every rule of that lock is written here, once:
+//  - the lock file is a regular file named kLockFileName in the folder;
+//  - it appears at its name only with its final owner and bits (made under
+//    a temporary name, then linked to its name; made at its name where the
+//    file system has no hard links);
+//  - it is open to exactly those who may write in the folder, and an
+//    existing one is only ever narrowed; one with other names still serves
+//    and is never changed; where the file system keeps no permissions it
+//    serves whatever bits it shows;
+//  - one file under two names is held once by a save;
+//  - a save waits for all its locks until one deadline, and takes a lock
+//    that was taken from it again a bounded number of times in all.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,37 +37,89 @@ inline constexpr std::string_view kLockFileName = ".kelp-save.lock";
 // Why a folder was not locked.
 enum class LockFailure {
   kNone,
-  kStillHeld,     // another holder kept it until the deadline
-  kTakenAway,     // its lock file was taken from under the save more often than the save retakes it
-  kNoPermission,  // the lock file may not be created or opened, or not given its protection
-  kNotPlainFile,  // its name holds a directory, a symbolic link, a FIFO or a device
-  kNoLockFile,    // it cannot be created for another reason (no room)
-  kRefused,       // the file system refuses record locks
+  kStillHeld,      // another session held it until the deadline
+  kTaken,          // its lock file was taken from the save (removed or replaced under it) until the deadline
+  kTakenTooOften,  // its lock file was taken from the save more often than one save takes a lock again
+  kRefused,        // its file system refuses record locks
+  kCannotCreate,   // its lock file cannot be made: LockFault::why
+  kCannotOpen,     // its lock file is there but cannot be opened: LockFault::why
+  kNotPlainFile,   // the lock file's name holds no regular file: LockFault::type says what
+  kGoneEachTime,   // its lock file was found and gone again each time it was to be opened
+  kNoIdentity,     // the folder's device and inode numbers cannot be read
 };
 
 // Who could remove a lock file that this user may not open.
 struct LockFileOwners {
-  unsigned file = 0;    // the lock file's owner
-  unsigned folder = 0;  // the folder's owner
-  bool sticky = false;  // the folder's sticky bit: only those two and root may remove it
+  unsigned file = 0;       // the lock file's owner
+  unsigned folder = 0;     // the folder's owner
+  bool sticky = false;     // the folder's sticky bit: only those two and root may remove it
   bool removable = false;  // whether this user may remove it
 };
 
-// What FileSystem::lock_folder gives.
-struct Locked {
-  std::unique_ptr<FileSystem::Lock> lock;  // nullptr when not locked
+// Why a folder was not locked, with what a message needs to say it.
+struct LockFault {
   LockFailure failure = LockFailure::kNone;
-  // kNoPermission with a lock file there: who may remove it.
-  std::optional<LockFileOwners> owners;
+  Refusal why = Refusal::kNone;          // kCannotCreate, kCannotOpen
+  unsigned type = 0;                      // kNotPlainFile: the file type bits (S_IFMT) of what is there
+  std::optional<LockFileOwners> owners;  // kCannotOpen for want of permission: who may remove the file
+};
+
+// The lock of one folder: the record lock of its lock file, held open.
+// Copies share the one open file: a folder whose lock file is the same file
+// as another's is held by the same lock.
+class FolderLock {
+ public:
+  FolderLock(FolderRef folder, Fd file);
+  const FolderRef& folder() const { return folder_; }
+  const Fd& file() const { return *file_; }
+  // Whether it still guards its folder: the lock file's name there still
+  // holds the file locked.
+  bool guards() const;
+  // Whether the file open on `fd` is the file locked.
+  bool locks(const Fd& fd) const;
+  // This lock, held for the folder `other` whose lock file is the same
+  // file.
+  FolderLock also_for(FolderRef other) const;
+
+ private:
+  FolderLock(FolderRef folder, std::shared_ptr<const Fd> file) : folder_(std::move(folder)), file_(std::move(file)) {}
+  FolderRef folder_;
+  std::shared_ptr<const Fd> file_;
+};
+
+// What a lock attempt gives: the lock, or why there is none.
+struct Locked {
+  std::optional<FolderLock> lock;
+  LockFault fault;
 };
 
 // What every lock of one save shares: the deadline of its waits, and how
-// often a lock lost under the save may still be taken again. A hostile
+// often a lock taken from the save may still be taken again. A hostile
 // user who keeps taking the lock file away could otherwise keep the save
 // from ever ending.
 struct LockBudget {
   std::chrono::steady_clock::time_point deadline;
   int retakes_left = 0;
+  // Uses one retake: false when none was left.
+  bool spend_retake() { return retakes_left-- > 0; }
+};
+
+// How one folder is locked. A save takes every lock through one, so that
+// tests can fail it.
+class FolderLocker {
+ public:
+  virtual ~FolderLocker() = default;
+  // Locks the folder against every other save. The lock file is opened
+  // (made when missing) and its record lock tried without waiting. While
+  // another holds it, `on_wait` is called (to say so) and it is tried again
+  // at short intervals until it is had or the budget's deadline has passed
+  // (kStillHeld). A lock had on a file that the lock file's name no longer
+  // holds was taken from the save: it is let go, and the file there now is
+  // locked instead while the budget has retakes (else kTakenTooOften; kTaken
+  // at the deadline). A lock file that is the same file as one of `held`
+  // is not locked again: that lock holds this folder too.
+  virtual Locked lock(FileSystem& fs, const FolderRef& folder, LockBudget& budget,
+                      std::span<const FolderLock> held, const std::function<void()>& on_wait);
 };
 
 // The locks of one save on every folder it writes in. They are taken in the
@@ -71,57 +133,61 @@ class FolderLocks {
   // A folder not locked, and why.
   struct Unlocked {
     FolderRef folder;
-    LockFailure why;
-    std::optional<LockFileOwners> owners;
+    LockFault fault;
   };
   // What a take came to.
-  enum class Taken {
-    kDone,       // every folder locked but those in unlocked()
-    kStillHeld,  // another session kept a folder's lock until the deadline
-    kTakenAway,  // a folder's lock was taken from this save more often than it retakes one
-    kLost,       // a folder an earlier take locked can no longer be locked
+  enum class Outcome {
+    kDone,           // every folder locked but those in unlocked()
+    kStillHeld,      // another session kept a folder's lock until the deadline
+    kTaken,          // a folder's lock was taken from this save and could not be had again
+    kTakenTooOften,  // locks were taken from this save more often than it takes one again
   };
   // wait: how long the save may wait in all for other sessions' locks.
   // on_wait: says that the save waits for another session in `folder`;
-  // called once for each folder in a wait.
-  FolderLocks(FileSystem& fs, std::chrono::milliseconds wait, std::function<void(const Folder& folder)> on_wait);
+  // called once for each folder in a wait. locker: how each folder is
+  // locked (nullptr: as every save locks).
+  FolderLocks(FileSystem& fs, std::chrono::milliseconds wait, std::function<void(const Folder& folder)> on_wait,
+              FolderLocker* locker = nullptr);
 
   // Lets go of the locks held, then locks each of `folders`. Unless kDone,
   // no lock is held and failed() names the folder.
-  Taken take(const std::vector<FolderRef>& folders);
+  Outcome take(const std::vector<FolderRef>& folders);
   // Lets go of every lock.
   void let_go();
   // Starts a new wait: a new deadline, in which each folder waited on is
   // said again.
   void wait_anew();
-  // Lets go of every lock, because one was lost under the save, for the
-  // save to start again. false when no retake is left.
-  bool retake();
+  // Lets go of every lock, because one was taken from the save, so that the
+  // save takes them again: false when the save may take none again.
+  bool let_go_to_take_again();
 
   // The folders the last take could not lock that no take of this save
-  // named before: each is to be said once in a save.
+  // named before: each is to be said once in a save. A folder this user
+  // may not write in is not among them: the save is refused there, and
+  // says that alone.
   const std::vector<Unlocked>& unlocked() const { return unlocked_; }
   // The folder that ended the last take, when it was not kDone.
   const FolderRef& failed() const { return failed_; }
-  // The folders held locked.
-  const std::vector<FolderRef>& held() const { return held_; }
-  // The first folder whose lock no longer guards it (its lock file's name no
-  // longer holds the file locked); nullptr when every lock still does.
-  FolderRef stale() const;
+  // The locks held, each with its folder.
+  const std::vector<FolderLock>& held() const { return held_; }
+  // The first folder whose lock was taken from the save (its lock file's
+  // name no longer holds the file locked); nullptr when none was.
+  FolderRef taken() const;
 
  private:
   using Id = std::pair<std::uint64_t, std::uint64_t>;
-  Taken fail(Taken how, const FolderRef& folder);
+  Outcome fail(Outcome how, const FolderRef& folder);
 
   FileSystem& fs_;
+  FolderLocker own_locker_;  // how every save but a test's locks
+  FolderLocker* locker_;
   std::chrono::milliseconds wait_;
   std::function<void(const Folder&)> on_wait_;
   LockBudget budget_;
   std::set<Id> said_waiting_;   // in this wait
   std::set<Id> said_unlocked_;  // in this save
   std::set<Id> ever_held_;      // in this save
-  std::vector<std::unique_ptr<FileSystem::Lock>> locks_;
-  std::vector<FolderRef> held_;
+  std::vector<FolderLock> held_;
   std::vector<Unlocked> unlocked_;
   FolderRef failed_;
 };
