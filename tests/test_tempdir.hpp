@@ -182,6 +182,25 @@ class FailingReadFile : public FileSystem::ReadFile {
   std::unique_ptr<ReadFile> real_;
 };
 
+// A file open for reading that reads the real one and shows its protection
+// with another owner and group.
+class OwnedAsFile : public FileSystem::ReadFile {
+ public:
+  OwnedAsFile(std::unique_ptr<ReadFile> real, std::pair<unsigned, unsigned> owner)
+      : real_(std::move(real)), owner_(owner) {
+    rdbuf(real_->rdbuf());
+  }
+  std::optional<FileSystem::Protection> protection() override {
+    auto p = real_->protection();
+    if (p) p->uid = owner_.first, p->gid = owner_.second;
+    return p;
+  }
+
+ private:
+  std::unique_ptr<ReadFile> real_;
+  std::pair<unsigned, unsigned> owner_;
+};
+
 // A file layer that keeps every file of the session in a fresh directory of
 // its own, removed with the object: relative names start there instead of
 // in the working directory.
@@ -264,6 +283,9 @@ struct FaultyFiles : FileSystem, FolderLocker {
   // bits, and no bits, owner or group can be set.
   std::optional<unsigned> fixed_mode;
   bool no_owners = false;     // one that gives no file another owner or group
+  // Every file shows this owner and group (uid, gid) as the protection a
+  // file written in its place is to take: another user's file.
+  std::optional<std::pair<unsigned, unsigned>> shown_owner;
   int acl_removal_error = 0;  // every access list's removal fails with this error (ENODATA: gone meanwhile)
   int acl_read_error = 0;     // every access list of a new file fails to be read so
   bool no_lists_given = false;  // every access list to be given is refused (EOPNOTSUPP)
@@ -304,6 +326,7 @@ struct FaultyFiles : FileSystem, FolderLocker {
     }
     auto real = FileSystem::open_read_at(at);
     if (real && read_errors.contains(at.path())) return std::make_unique<FailingReadFile>(std::move(real));
+    if (real && shown_owner) return std::make_unique<OwnedAsFile>(std::move(real), *shown_owner);
     return real;
   }
   static bool is_lock_file(const Place& at) {
@@ -330,6 +353,9 @@ struct FaultyFiles : FileSystem, FolderLocker {
   bool give_access_list(const Fd& fd, const AccessList& list) override {
     return no_lists_given ? (errno = EOPNOTSUPP, false) : FileSystem::give_access_list(fd, list);
   }
+  bool keep_holders(const Fd& fd, std::optional<unsigned> mode, const PreviousHolders& lost) override {
+    return no_lists_given ? (errno = EOPNOTSUPP, false) : FileSystem::keep_holders(fd, mode, lost);
+  }
   bool read_acl_on(const Fd& fd, std::optional<std::string>& acl) override {
     return acl_read_error != 0 ? (errno = acl_read_error, false) : FileSystem::read_acl_on(fd, acl);
   }
@@ -341,7 +367,10 @@ struct FaultyFiles : FileSystem, FolderLocker {
     return !unwritable.contains(at.path()) && FileSystem::may_write_at(at);
   }
   std::optional<Protection> protection_at(const Place& at) override {
-    return unexaminable.contains(at.path()) ? std::nullopt : FileSystem::protection_at(at);
+    if (unexaminable.contains(at.path())) return std::nullopt;
+    auto p = FileSystem::protection_at(at);
+    if (p && shown_owner) p->uid = shown_owner->first, p->gid = shown_owner->second;
+    return p;
   }
   bool rename_at(const Place& from, const Place& to) override {
     if (step == kRename && (target.empty() || to.path() == target)) {

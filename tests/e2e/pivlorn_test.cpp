@@ -13,6 +13,7 @@
 
 #include "e2e/e2e_util.hpp"
 #include "expected_screens.hpp"
+#include "test_tempdir.hpp"
 
 namespace kelp::e2e {
 namespace {
@@ -228,8 +229,10 @@ TEST_F(Pivlorn, AListingThatCannotBeWrittenCostsNoSave) {
 TEST_F(Pivlorn, AnOrdinaryUserKeepsWriteProtectionAndNeverOpensAFileToAGroup) {
   // As a user other than root: the access test of a write in place
   // protects a read-only file, although a rename would not ask (the edit
-  // stays; item 2 and RETURN leave without it). A record whose group the
-  // user is not in cannot keep that group, and so loses the group's bits.
+  // stays; item 2 and RETURN leave without it). A record whose owner and
+  // group the user cannot give it becomes the user's, and keeps its
+  // previous owner's rights and its previous group's by named entries of
+  // its access list, while the user's group gets nothing.
   if (::geteuid() != 0) GTEST_SKIP() << "switching to another user needs root";
   constexpr int kNobody = 65534;
   const struct {
@@ -261,8 +264,9 @@ TEST_F(Pivlorn, AnOrdinaryUserKeepsWriteProtectionAndNeverOpensAFileToAGroup) {
     for (const char* name : {"PIVADAT", "PIVABAK"}) {
       struct stat st {};
       ASSERT_EQ(::stat((dir_ / name).c_str(), &st), 0);
-      EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+      EXPECT_EQ(st.st_mode & 0777, 0640u) << name;  // the mask: what the named entries need
       EXPECT_EQ(st.st_gid, static_cast<gid_t>(kNobody)) << name;
+      EXPECT_EQ(kelp::testing::list_of(dir_ / name), "u::rw-,g::---,g:0:r--,m::r--,o::---") << name;
     }
   }
 }

@@ -45,9 +45,28 @@ Acl folder_list(int folder) {
   return Acl(readable ? acl_get_fd(readable.get()) : nullptr);
 }
 
-bool may_write(acl_entry_t entry) {
+acl_tag_t tag_of(acl_entry_t entry) {
+  acl_tag_t tag = ACL_UNDEFINED_TAG;
+  return acl_get_tag_type(entry, &tag) == 0 ? tag : ACL_UNDEFINED_TAG;
+}
+
+// The rights of an entry as permission bits: read 4, write 2, execute 1.
+unsigned rights_of(acl_entry_t entry) {
   acl_permset_t perms = nullptr;
-  return acl_get_permset(entry, &perms) == 0 && acl_get_perm(perms, ACL_WRITE) == 1;
+  if (acl_get_permset(entry, &perms) != 0) return 0;
+  return (acl_get_perm(perms, ACL_READ) == 1 ? 4u : 0u) | (acl_get_perm(perms, ACL_WRITE) == 1 ? 2u : 0u) |
+         (acl_get_perm(perms, ACL_EXECUTE) == 1 ? 1u : 0u);
+}
+
+bool may_write(acl_entry_t entry) { return (rights_of(entry) & 2u) != 0; }
+
+bool give_rights(acl_entry_t entry, unsigned rights) {
+  acl_permset_t perms = nullptr;
+  if (acl_get_permset(entry, &perms) != 0 || acl_clear_perms(perms) != 0) return false;
+  for (const auto& [bit, perm] : {std::pair{4u, ACL_READ}, std::pair{2u, ACL_WRITE}, std::pair{1u, ACL_EXECUTE}}) {
+    if ((rights & bit) != 0 && acl_add_perm(perms, perm) != 0) return false;
+  }
+  return acl_set_permset(entry, perms) == 0;
 }
 
 std::optional<unsigned> qualifier(acl_entry_t entry) {
@@ -58,17 +77,17 @@ std::optional<unsigned> qualifier(acl_entry_t entry) {
   return id;
 }
 
-// Adds to `acl` an entry of `tag` (for `id` where it names one) with read
-// and write, or nothing.
-bool add_entry(acl_t* acl, acl_tag_t tag, bool read_write, std::optional<unsigned> id = std::nullopt) {
+// Adds to `acl` an entry of `tag` (for `id` where it names one) with the
+// rights `rights`.
+bool add_entry(acl_t* acl, acl_tag_t tag, unsigned rights, std::optional<unsigned> id = std::nullopt) {
   acl_entry_t entry = nullptr;
-  acl_permset_t perms = nullptr;
   if (acl_create_entry(acl, &entry) != 0 || acl_set_tag_type(entry, tag) != 0) return false;
   if (id && acl_set_qualifier(entry, &*id) != 0) return false;
-  if (acl_get_permset(entry, &perms) != 0 || acl_clear_perms(perms) != 0) return false;
-  if (read_write && (acl_add_perm(perms, ACL_READ) != 0 || acl_add_perm(perms, ACL_WRITE) != 0)) return false;
-  return acl_set_permset(entry, perms) == 0;
+  return give_rights(entry, rights);
 }
+
+// Read and write, or nothing.
+unsigned read_write(bool yes) { return yes ? 6u : 0u; }
 
 }  // namespace
 
@@ -116,11 +135,15 @@ FolderWriters writers_in(int folder, const struct stat& st) {
 bool set_access_list(int fd, const AccessList& list) {
   Acl acl(acl_init(static_cast<int>(4 + list.users.size() + list.groups.size())));
   if (acl.get() == nullptr) return false;
-  bool made = add_entry(acl.out(), ACL_USER_OBJ, (list.mode & 0600) != 0) &&
-              add_entry(acl.out(), ACL_GROUP_OBJ, (list.mode & 0060) != 0) &&
-              add_entry(acl.out(), ACL_OTHER, (list.mode & 0006) != 0);
-  for (const NamedEntry& user : list.users) made = made && add_entry(acl.out(), ACL_USER, user.writes, user.id);
-  for (const NamedEntry& group : list.groups) made = made && add_entry(acl.out(), ACL_GROUP, group.writes, group.id);
+  bool made = add_entry(acl.out(), ACL_USER_OBJ, read_write((list.mode & 0600) != 0)) &&
+              add_entry(acl.out(), ACL_GROUP_OBJ, read_write((list.mode & 0060) != 0)) &&
+              add_entry(acl.out(), ACL_OTHER, read_write((list.mode & 0006) != 0));
+  for (const NamedEntry& user : list.users) {
+    made = made && add_entry(acl.out(), ACL_USER, read_write(user.writes), user.id);
+  }
+  for (const NamedEntry& group : list.groups) {
+    made = made && add_entry(acl.out(), ACL_GROUP, read_write(group.writes), group.id);
+  }
   // A list of the base entries alone has no mask: it is the bits.
   if (made && (!list.users.empty() || !list.groups.empty())) made = acl_calc_mask(acl.out()) == 0;
   if (!made) return false;
@@ -129,19 +152,40 @@ bool set_access_list(int fd, const AccessList& list) {
 
 bool has_access_list(int fd) { return acl_extended_fd(fd) == 1; }
 
-bool drop_group_entry(int fd) {
-  Acl acl(acl_get_fd(fd));
+bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousHolders& lost) {
+  Acl acl(mode ? acl_from_mode(static_cast<mode_t>(*mode)) : acl_get_fd(fd));
   if (acl.get() == nullptr) return false;
+  std::optional<unsigned> mask;
   acl_entry_t entry = nullptr;
   for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
-    acl_tag_t tag = ACL_UNDEFINED_TAG;
-    acl_permset_t perms = nullptr;
-    if (acl_get_tag_type(entry, &tag) != 0 || tag != ACL_GROUP_OBJ) continue;
-    if (acl_get_permset(entry, &perms) != 0 || acl_clear_perms(perms) != 0 || acl_set_permset(entry, perms) != 0) {
-      return false;
-    }
+    if (tag_of(entry) == ACL_MASK) mask = rights_of(entry);
   }
-  return acl_set_fd(fd, acl.get()) == 0;
+  // Each entry of the group class is narrowed to what it gave within the
+  // mask, so that the mask made anew below widens none of them.
+  unsigned owner_rights = 0;
+  unsigned group_rights = 0;
+  std::optional<acl_entry_t> owner_entry;
+  std::optional<acl_entry_t> group_entry;
+  for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+    const acl_tag_t tag = tag_of(entry);
+    if (tag == ACL_USER_OBJ) owner_rights = rights_of(entry);
+    if (tag != ACL_USER && tag != ACL_GROUP && tag != ACL_GROUP_OBJ) continue;
+    const unsigned rights = rights_of(entry) & mask.value_or(7u);
+    if (tag == ACL_GROUP_OBJ) group_rights = rights;
+    if (!give_rights(entry, tag == ACL_GROUP_OBJ && lost.group ? 0 : rights)) return false;
+    const std::optional<unsigned> id = tag == ACL_GROUP_OBJ ? std::nullopt : qualifier(entry);
+    if (tag == ACL_USER && id && id == lost.owner) owner_entry = entry;
+    if (tag == ACL_GROUP && id && id == lost.group) group_entry = entry;
+  }
+  // A named entry the list has already for the previous owner counted for
+  // nothing while it was the owner; one for the previous group adds to
+  // what its members had. Entries are made last: a new one may move those
+  // found.
+  if (owner_entry && !give_rights(*owner_entry, owner_rights)) return false;
+  if (group_entry && !give_rights(*group_entry, group_rights | rights_of(*group_entry))) return false;
+  if (lost.owner && !owner_entry && !add_entry(acl.out(), ACL_USER, owner_rights, lost.owner)) return false;
+  if (lost.group && !group_entry && !add_entry(acl.out(), ACL_GROUP, group_rights, lost.group)) return false;
+  return acl_calc_mask(acl.out()) == 0 && acl_set_fd(fd, acl.get()) == 0;
 }
 
 }  // namespace kelp

@@ -9,6 +9,7 @@
 // that keeps no lists has none, and the permission bits say it all.
 #include <sys/stat.h>
 
+#include <optional>
 #include <vector>
 
 namespace kelp {
@@ -58,9 +59,24 @@ bool set_access_list(int fd, const AccessList& list);
 // bits; false where none can be read.
 bool has_access_list(int fd);
 
-// Takes every right from the owning group's own entry of the access list
-// of the file open on `fd`, keeping the others and the mask; false, with
-// errno set, when that cannot be done.
-bool drop_group_entry(int fd);
+// The owner and the group of the file a save replaces, where the file
+// that takes its place cannot have them (an ordinary user may give a file
+// neither another owner nor a group the user is not a member of).
+struct PreviousHolders {
+  std::optional<unsigned> owner;  // its uid, where the new file has another owner
+  std::optional<unsigned> group;  // its gid, where the new file has another group
+};
+
+// Gives the file open on `fd` an access list by which those it could not
+// keep as its owner and group keep the rights they had: the previous owner
+// a named entry with the rights of the owner's entry, the previous group a
+// named entry with the rights of the group's own entry (within the mask),
+// and the file's group, now another, nothing. The list starts from the
+// permission bits `mode` where given, else from the list the file has (the
+// one it took from the file it replaces). Every entry keeps the rights it
+// gave within the old mask, and the new mask is what the entries need: no
+// one gains a right, and no one who had one loses it. false, with errno
+// set, when the list cannot be given; the file then keeps what it had.
+bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousHolders& lost);
 
 }  // namespace kelp

@@ -439,31 +439,35 @@ bool without_acl(FileSystem& fs, const Fd& fd) {
 
 // Gives the new file open on fd the owner, group, access list and
 // permission bits of the model, as far as this process may: only root can
-// give a file away, and a group can be set by its members. When the group
-// stays another than the model's, the group's rights are dropped: the file
-// must not open to a group that could not read the file it replaces. Where
-// the model has an access list, its group bits are the list's mask, which
-// the users and groups it names need (in a folder shared through a list,
-// the others who work there): there the group's own entry loses its
-// rights, and the mask stays. false
-// when the file would end up wider open than that: an access list that
-// cannot be given or taken away, or bits that cannot be set on a file
-// system that keeps permissions.
+// give a file away, and a group can be set by its members. An owner or a
+// group that stays another than the model's must neither open the file to
+// anyone nor shut out those the model let in: where the file system keeps
+// access lists, the model's owner and group get named entries with the
+// rights they had, and the file's own group nothing (keep_previous_holders);
+// where it keeps none, the group's bits are dropped, so no one gains access.
+// false when the file would end up wider open than its model: an access
+// list that cannot be given or taken away, or bits that cannot be set on a
+// file system that keeps permissions.
 bool take_protection(FileSystem& fs, const Fd& fd, const FileSystem::Protection& from) {
   if (!fs.change_owner(fd, from.uid, from.gid) && !fs.change_owner(fd, static_cast<unsigned>(-1), from.gid)) {
-    // Owner and group stay this process's; the bits below decide.
+    // Owner and group stay this process's; the list or the bits below decide.
   }
   struct stat now {};
   if (::fstat(fd.get(), &now) != 0) return false;
+  PreviousHolders lost;
+  // Root needs no entry of its own to keep its rights.
+  if (now.st_uid != from.uid && from.uid != 0) lost.owner = from.uid;
+  if (now.st_gid != from.gid) lost.group = from.gid;
+  const bool kept = !lost.owner && !lost.group;
   mode_t mode = from.mode & 0777;
-  const bool group_lost = now.st_gid != from.gid;
   if (from.acl) {
     if (::fsetxattr(fd.get(), kAccessAclName, from.acl->data(), from.acl->size(), 0) != 0) return false;
-    if (group_lost && !drop_group_entry(fd.get())) return false;
-  } else {
-    if (group_lost) mode &= ~static_cast<mode_t>(070);
-    if (!without_acl(fs, fd)) return false;
+    // The list's own bits: its mask is what its entries now need.
+    return kept || fs.keep_holders(fd, std::nullopt, lost);
   }
+  if (!kept && fs.keep_holders(fd, mode, lost)) return true;
+  if (lost.group) mode &= ~static_cast<mode_t>(070);
+  if (!without_acl(fs, fd)) return false;
   // A file system without permissions of its own shows the same bits for
   // every file: good enough when they open it no wider than wanted.
   return fs.give_mode(fd, mode) == 0u;
@@ -570,6 +574,10 @@ bool FileSystem::remove_acl(const Fd& fd) { return ::fremovexattr(fd.get(), kAcc
 bool FileSystem::read_acl_on(const Fd& fd, std::optional<std::string>& acl) { return read_acl_of(fd.get(), acl); }
 
 bool FileSystem::give_access_list(const Fd& fd, const AccessList& list) { return set_access_list(fd.get(), list); }
+
+bool FileSystem::keep_holders(const Fd& fd, std::optional<unsigned> mode, const PreviousHolders& lost) {
+  return keep_previous_holders(fd.get(), mode, lost);
+}
 
 bool FileSystem::examine_at(const Place& at, struct stat& st) { return fstat_at(at, st) == 0; }
 

@@ -31,6 +31,7 @@ struct stat;
 namespace kelp {
 
 struct AccessList;
+struct PreviousHolders;
 
 // A folder held open (a descriptor opened O_PATH | O_DIRECTORY), shared by
 // every name the walk found in it, and closed with the last of them.
@@ -253,9 +254,11 @@ class FileSystem {
   // takes the model's owner and group where the process may set them, its
   // access list (a model without one: the list the folder's default gave
   // the file is removed, where the file has one), and last its permission
-  // bits. When the group cannot be kept, the group's bits are taken away,
-  // so no one gains access. When that protection cannot be given, the file
-  // is removed and the call fails.
+  // bits. Where the owner or the group cannot be kept, an access list
+  // gives the model's owner and group named entries with the rights they
+  // had, so no one loses access and no one gains it; where the file system
+  // keeps no lists, the group's bits are taken away instead. When that
+  // protection cannot be given, the file is removed and the call fails.
   // Without a model the file gets 0666 less the umask, and what the
   // folder's default access list gives.
   virtual NewFile create_new(const Place& at, const Protection* like);
@@ -297,6 +300,11 @@ class FileSystem {
   // had (sysutl/access_lists.hpp); false, with errno set, when the system
   // refuses.
   virtual bool give_access_list(const Fd& fd, const AccessList& list);
+  // Gives the file open on `fd` the access list by which the previous
+  // owner and group `lost`, which it could not keep, keep their rights
+  // (sysutl/access_lists.hpp: keep_previous_holders, from the bits `mode`
+  // where given); false, with errno set, when the system refuses.
+  virtual bool keep_holders(const Fd& fd, std::optional<unsigned> mode, const PreviousHolders& lost);
   // The status of what `at` names, no link followed; false, with errno
   // set, when it cannot be examined.
   virtual bool examine_at(const Place& at, struct stat& st);

@@ -508,27 +508,12 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
   }
 }
 
-// The access list of a file ("" when it has none), and one made of
-// (tag, permissions, id) entries in the kernel's extended-attribute form.
-std::string acl_of(const char* path, const char* which = "system.posix_acl_access") {
+// The access list of a file's extended attribute ("" when it has none).
+std::string acl_of(const char* path) {
   std::string value(256, '\0');
-  const ssize_t got = ::getxattr(path, which, value.data(), value.size());
+  const ssize_t got = ::getxattr(path, "system.posix_acl_access", value.data(), value.size());
   return got < 0 ? std::string() : value.substr(0, static_cast<std::size_t>(got));
 }
-std::string acl(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
-  std::string bytes;
-  const auto put = [&](std::uint32_t v, int n) {
-    for (int k = 0; k < n; ++k) bytes += static_cast<char>((v >> (8 * k)) & 0xFFu);
-  };
-  put(2, 4);  // the format's version
-  for (const auto& [tag, perm, id] : entries) {
-    put(tag, 2);
-    put(perm, 2);
-    put(id, 4);
-  }
-  return bytes;
-}
-constexpr std::uint32_t kAnyId = 0xFFFFFFFFu;
 
 // Restores the process's umask however a test ends.
 struct UmaskGuard {
@@ -546,49 +531,71 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
   // widens it, and so is the lock file. A list is removed only where a
   // file has one: a removal refused for a file without one (a FAT stick
   // mounted for everyone) costs nothing, one refused for a list the folder
-  // gave refuses the save, whatever the error. Where the group cannot be
-  // kept (as root, a layer that gives no owners), a file without a list
-  // loses the group's bits, and one with a list its group's own entry: the
-  // mask stays, and with it the users the list names. A report replaced
-  // whole keeps its own protection.
+  // gave refuses the save, whatever the error. Where the owner or the group
+  // cannot be kept (another user's file, as an ordinary user's save meets
+  // it), a list gives them named entries with the rights they had, the
+  // file's own group nothing, and the mask what the entries need: no entry
+  // gains a right it had not within the old mask; root needs no entry;
+  // where no list can be had, the group's bits go. A report replaced whole
+  // keeps its own protection.
   using P = fs::perms;
   const P rw_r = P::owner_read | P::owner_write | P::group_read;
   const P rw = P::owner_read | P::owner_write;
   const P rw_r_r = rw_r | P::others_read;
-  // Every user may read, but one.
-  const std::string denying = acl({{1, 6, kAnyId}, {2, 0, kNobody}, {4, 4, kAnyId}, {0x10, 4, kAnyId}, {0x20, 4, kAnyId}});
-  // One user may read and write, the group read.
-  const std::string sharing = acl({{1, 6, kAnyId}, {2, 6, kNobody}, {4, 4, kAnyId}, {0x10, 6, kAnyId}, {0x20, 0, kAnyId}});
-  // New files in the folder: one user may read.
-  const std::string granting = acl({{1, 7, kAnyId}, {2, 4, kNobody}, {4, 5, kAnyId}, {0x10, 5, kAnyId}, {0x20, 0, kAnyId}});
+  const P rw_rw = rw | P::group_read | P::group_write;
+  const unsigned me = ::geteuid();
+  const unsigned my_group = ::getegid();
+  const std::pair<unsigned, unsigned> theirs{65533, 65533};
+  const std::pair<unsigned, unsigned> their_group{me, 65533};
   struct Case {
     const char* what;
     P data;  // P::unknown: no data file
     P backup;
-    std::string data_acl = {};
-    bool folder_grants = false;  // the folder's default list grants a user read
-    int removal_error = 0;       // every list's removal fails so
-    bool group_not_kept = false;
-    std::string acl_after = {};  // where the group was not kept
-    int read_error = 0;          // every new file's list fails to be read so
+    const char* data_list = nullptr;    // the data file's access list
+    bool folder_grants = false;         // the folder's default list grants a user read
+    int removal_error = 0;              // every list's removal fails so
+    int read_error = 0;                 // every new file's list fails to be read so
+    std::optional<std::pair<unsigned, unsigned>> owner = {};  // the files show this owner and group
+    bool no_lists = false;              // no list can be given
+    std::optional<P> perms_after = {};  // the data file's bits after, where they change
+    const char* list_after = nullptr;   // its list after, where it changes ("": none)
   };
-  const Case cases[] = {{"private", rw, rw_r},
-                        {"group-readable", rw_r, rw},
-                        {"a new name", P::unknown, P::unknown},
-                        {"a list that denies a user", rw_r_r, rw, denying},
-                        {"no list, in a folder whose default grants one", rw_r, rw, {}, true},
-                        {"a new name in that folder", P::unknown, P::unknown, {}, true},
-                        {"no list to remove, its removal refused", rw_r, rw, {}, false, EPERM},
-                        {"a list from that folder, its removal refused", rw_r, rw, {}, true, EPERM},
-                        {"a list from that folder, its removal not supported", rw_r, rw, {}, true, EOPNOTSUPP},
-                        {"its group not kept", rw_r, rw, {}, false, 0, true},
-                        {"its group not kept, a list that shares it", rw_r | P::group_write, rw, sharing, false, 0, true,
-                         acl({{1, 6, kAnyId}, {2, 6, kNobody}, {4, 0, kAnyId}, {0x10, 6, kAnyId}, {0x20, 0, kAnyId}})},
-                        {"a list from that folder, gone at its removal", rw_r, rw, {}, true, ENODATA},
-                        {"a list that cannot be read, nor removed", rw_r, rw, {}, false, EPERM, false, {}, EIO},
-                        {"a list from that folder that cannot be read, then removed", rw_r, rw, {}, true, 0, false, {},
-                         EIO}};
-  const bool root = ::geteuid() == 0;
+  const Case cases[] = {
+      {.what = "private", .data = rw, .backup = rw_r},
+      {.what = "group-readable", .data = rw_r, .backup = rw},
+      {.what = "a new name", .data = P::unknown, .backup = P::unknown},
+      {.what = "a list that denies a user", .data = rw_r_r, .backup = rw,
+       .data_list = "u::rw-,u:65534:---,g::r--,m::r--,o::r--"},
+      {.what = "no list, in a folder whose default grants one", .data = rw_r, .backup = rw, .folder_grants = true},
+      {.what = "a new name in that folder", .data = P::unknown, .backup = P::unknown, .folder_grants = true},
+      {.what = "no list to remove, its removal refused", .data = rw_r, .backup = rw, .removal_error = EPERM},
+      {.what = "a list from that folder, its removal refused", .data = rw_r, .backup = rw, .folder_grants = true,
+       .removal_error = EPERM},
+      {.what = "a list from that folder, its removal not supported", .data = rw_r, .backup = rw,
+       .folder_grants = true, .removal_error = EOPNOTSUPP},
+      {.what = "a list from that folder, gone at its removal", .data = rw_r, .backup = rw, .folder_grants = true,
+       .removal_error = ENODATA},
+      {.what = "a list that cannot be read, nor removed", .data = rw_r, .backup = rw, .removal_error = EPERM,
+       .read_error = EIO},
+      {.what = "a list from that folder that cannot be read, then removed", .data = rw_r, .backup = rw,
+       .folder_grants = true, .read_error = EIO},
+      {.what = "its group not kept", .data = rw_r, .backup = rw_r, .owner = their_group,
+       .list_after = "u::rw-,g::---,g:65533:r--,m::r--,o::---"},
+      {.what = "its group not kept, a list that shares it", .data = rw_rw, .backup = rw_rw,
+       .data_list = "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---", .owner = their_group,
+       .list_after = "u::rw-,u:65534:rw-,g::---,g:65533:r--,m::rw-,o::---"},
+      {.what = "its group not kept, which has an entry of its own too", .data = rw_rw, .backup = rw_rw,
+       .data_list = "u::rw-,g::r--,g:65533:-w-,m::rw-,o::---", .owner = their_group,
+       .list_after = "u::rw-,g::---,g:65533:rw-,m::rw-,o::---"},
+      {.what = "its owner not kept", .data = rw_r, .backup = rw_r, .owner = std::pair{65533u, my_group},
+       .perms_after = rw_rw, .list_after = "u::rw-,u:65533:rw-,g::r--,m::rw-,o::---"},
+      {.what = "its owner and group not kept, an entry beyond the mask", .data = rw_r_r, .backup = rw_r_r,
+       .data_list = "u::rw-,u:65533:r--,u:65534:rwx,g::r--,m::r--,o::r--", .owner = theirs, .perms_after = rw_rw | P::others_read,
+       .list_after = "u::rw-,u:65533:rw-,u:65534:r--,g::---,g:65533:r--,m::rw-,o::r--"},
+      {.what = "root's, not kept", .data = rw_r, .backup = rw_r, .owner = std::pair{0u, my_group}},
+      {.what = "its owner and group not kept, no list to be had", .data = rw_r, .backup = rw_r, .owner = theirs,
+       .no_lists = true, .perms_after = rw},
+  };
   const UmaskGuard mask(027);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -602,23 +609,20 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
       fs::permissions("RONDDAT", c.data);
       fs::permissions("RONDBAK", c.backup);
     }
-    const std::string& list = c.folder_grants ? granting : c.data_acl;
-    if (!list.empty() && ::setxattr(c.folder_grants ? "." : "RONDDAT",
-                                    c.folder_grants ? "system.posix_acl_default" : "system.posix_acl_access",
-                                    list.data(), list.size(), 0) != 0) {
+    // Where the owner is not kept, every generation is another user's
+    // file, made alike.
+    if ((c.data_list && !testing::set_list("RONDDAT", c.data_list)) ||
+        (c.data_list && c.owner && !testing::set_list("RONDBAK", c.data_list)) ||
+        (c.folder_grants && !testing::set_list(".", "u::rwx,u:65534:r--,g::r-x,m::r-x,o::---", true))) {
       GTEST_SKIP() << "the test folder's file system keeps no access lists";
-    }
-    const bool group_lost = root && c.group_not_kept;
-    for (const char* name : {"RONDDAT", "RONDBAK"}) {
-      if (group_lost) {
-        ASSERT_EQ(::chown(name, static_cast<uid_t>(-1), kNobody), 0);
-      }
     }
     ScriptedSession t("\n");
     const auto layer = std::make_shared<FaultyFiles>();
     layer->acl_removal_error = c.removal_error;
-    layer->no_owners = c.group_not_kept;
     layer->acl_read_error = c.read_error;
+    layer->shown_owner = c.owner;
+    layer->no_owners = c.owner.has_value();  // as an ordinary user's save meets another's file, also as root
+    layer->no_lists_given = c.no_lists;
     t.s.set_files(layer);
     LoadTimeCopy copy;
     load(t.s, copy, 4, 1987, present ? 0 : 1);
@@ -640,11 +644,17 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
       EXPECT_EQ(acl_of("RONDDAT").empty(), !c.folder_grants);
       continue;
     }
-    const P data = group_lost && c.data_acl.empty() ? c.data & ~P::group_all : c.data;
-    EXPECT_EQ(perms("RONDDAT"), data);
-    EXPECT_EQ(perms("RONDBAK"), data);
-    EXPECT_EQ(perms("LASTBAK"), c.backup);
-    for (const char* name : {"RONDDAT", "RONDBAK"}) EXPECT_EQ(acl_of(name), group_lost ? c.acl_after : c.data_acl) << name;
+    const std::string list = c.list_after ? c.list_after : c.data_list ? c.data_list : "";
+    for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
+      const bool like_data = c.owner || std::string_view(name) != "LASTBAK";
+      EXPECT_EQ(perms(name), like_data ? c.perms_after.value_or(c.data) : c.backup) << name;
+      if (!like_data) continue;
+      if (list.empty()) {
+        EXPECT_EQ(acl_of(name), "") << name;
+      } else {
+        EXPECT_EQ(testing::list_of(name), list) << name;
+      }
+    }
   }
   ::removexattr(".", "system.posix_acl_default");
 
@@ -1083,6 +1093,80 @@ TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
     }
     EXPECT_EQ(files().size(), before.size() + (fs::exists("sub") ? 1 : 0));
   }
+}
+
+TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the saves run as each member of a team in turn";
+  // Each member saves after the other, three rounds: after every save each
+  // member may still read and write the data file and both backups, and
+  // an outsider of the team may read none. A folder its owner shares with
+  // one colleague by a named entry, with the same default list or, without
+  // one, giving the colleague the data file by a named entry of its own;
+  // and a group's folder shared with an outsider by a named entry (and the
+  // same default list), whose members are not named.
+  using User = std::pair<uid_t, gid_t>;
+  const User alice{65533, 65533};
+  const User bob{65532, 65532};
+  const User member{65532, 65531};  // of the group 65531, as alice is below
+  const User eve{65530, 65530};
+  const User carol{65529, 65529};  // no one's colleague
+  const struct {
+    const char* what;
+    const char* list;
+    bool default_list;
+    std::vector<User> team;  // the first makes the data file
+    const char* data_list = nullptr;  // given to it after
+    mode_t umask = 027;
+  } cases[] = {
+      {"the owner shares its folder, by default too", "u::rwx,u:65532:rwx,g::---,m::rwx,o::---", true,
+       {alice, bob}},
+      {"the owner shares its folder and the data file", "u::rwx,u:65532:rwx,g::---,m::rwx,o::---", false,
+       {alice, bob}, "u::rw-,u:65532:rw-,g::r--,m::rw-,o::---", 022},
+      {"a group's folder shared with an outsider", "u::rwx,u:65530:rwx,g::rwx,m::rwx,o::---", true,
+       {{alice.first, 65531}, eve, member}, nullptr, 007},
+  };
+  fs::permissions(dir_, fs::perms(0711));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::current_path(dir_);
+    fs::remove_all("proj");
+    fs::create_directory("proj");
+    ASSERT_EQ(::chown("proj", alice.first, c.team[0].second), 0);
+    ASSERT_TRUE(testing::set_list("proj", c.list));
+    if (c.default_list) {
+      ASSERT_TRUE(testing::set_list("proj", c.list, true));
+    }
+    fs::current_path(dir_ / "proj");
+    const UmaskGuard mask(c.umask);
+    for (int round = 0; round < 3; ++round) {
+      for (const auto& [uid, gid] : c.team) {
+        SCOPED_TRACE("round " + std::to_string(round) + ", saved by " + std::to_string(uid));
+        ScriptedSession t("\n\n\n");
+        LoadTimeCopy copy;
+        load(t.s, copy, 4, 1987, fs::exists("RONDDAT") ? 0 : 1);
+        t.s.tpcm.i(300) = 100 * round + static_cast<int>(uid % 100);
+        t.s.tpcm.i(kNavCode) = -2;
+        {
+          const AsUser saver(uid, gid);
+          EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), 0) << t.shown();
+        }
+        if (c.data_list && round == 0 && uid == c.team[0].first) {
+          ASSERT_TRUE(testing::set_list("RONDDAT", c.data_list));
+        }
+        for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
+          if (!fs::exists(name)) continue;
+          for (const auto& [who, group] : c.team) {
+            const AsUser as(who, group);
+            EXPECT_EQ(::faccessat(AT_FDCWD, name, R_OK | W_OK, AT_EACCESS), 0)
+                << name << " shut to " << who << ": " << testing::list_of(name);
+          }
+          const AsUser as(carol.first, carol.second);
+          EXPECT_NE(::faccessat(AT_FDCWD, name, R_OK, AT_EACCESS), 0) << name << " opened to an outsider";
+        }
+      }
+    }
+  }
+  fs::current_path(dir_);
 }
 
 TEST_F(Saving, AsRootTheLoadTheSilentReportAndTheLockFilesKeepTheRules) {
