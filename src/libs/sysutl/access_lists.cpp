@@ -91,11 +91,6 @@ unsigned read_write(bool yes) { return yes ? 6u : 0u; }
 
 }  // namespace
 
-bool FolderWriters::named_writer() const {
-  const auto writes = [](const NamedEntry& e) { return e.writes; };
-  return std::ranges::any_of(users, writes) || std::ranges::any_of(groups, writes);
-}
-
 FolderWriters writers_in(int folder, const struct stat& st) {
   FolderWriters writers{(st.st_mode & S_IWGRP) != 0, (st.st_mode & S_IWOTH) != 0, {}, {}};
   const Acl acl = folder_list(folder);
@@ -132,12 +127,41 @@ FolderWriters writers_in(int folder, const struct stat& st) {
   return writers;
 }
 
+bool AccessList::operator==(const AccessList& other) const {
+  const auto sorted = [](std::vector<NamedEntry> entries) {
+    std::ranges::sort(entries, {}, &NamedEntry::id);
+    return entries;
+  };
+  return mode == other.mode && sorted(users) == sorted(other.users) && sorted(groups) == sorted(other.groups);
+}
+
+std::optional<AccessList> access_list_on(int fd) {
+  const Acl acl(acl_get_fd(fd));
+  if (acl.get() == nullptr) return std::nullopt;
+  AccessList list;
+  bool mask = true;
+  acl_entry_t entry = nullptr;
+  for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+    if (tag_of(entry) == ACL_MASK) mask = may_write(entry);
+  }
+  for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+    const acl_tag_t tag = tag_of(entry);
+    if (tag == ACL_USER_OBJ) list.mode |= rights_of(entry) << 6;
+    if (tag == ACL_GROUP_OBJ) list.mode |= rights_of(entry) << 3;
+    if (tag == ACL_OTHER) list.mode |= rights_of(entry);
+    if (tag != ACL_USER && tag != ACL_GROUP) continue;
+    if (const auto id = qualifier(entry)) {
+      (tag == ACL_USER ? list.users : list.groups).push_back({*id, may_write(entry) && mask});
+    }
+  }
+  return list;
+}
+
 bool set_access_list(int fd, const AccessList& list) {
   Acl acl(acl_init(static_cast<int>(4 + list.users.size() + list.groups.size())));
   if (acl.get() == nullptr) return false;
-  bool made = add_entry(acl.out(), ACL_USER_OBJ, read_write((list.mode & 0600) != 0)) &&
-              add_entry(acl.out(), ACL_GROUP_OBJ, read_write((list.mode & 0060) != 0)) &&
-              add_entry(acl.out(), ACL_OTHER, read_write((list.mode & 0006) != 0));
+  bool made = add_entry(acl.out(), ACL_USER_OBJ, (list.mode >> 6) & 7u) &&
+              add_entry(acl.out(), ACL_GROUP_OBJ, (list.mode >> 3) & 7u) && add_entry(acl.out(), ACL_OTHER, list.mode & 7u);
   for (const NamedEntry& user : list.users) {
     made = made && add_entry(acl.out(), ACL_USER, read_write(user.writes), user.id);
   }

@@ -19,6 +19,7 @@ namespace kelp {
 struct NamedEntry {
   unsigned id = 0;
   bool writes = false;
+  bool operator==(const NamedEntry&) const = default;
 };
 
 // Who may write in a folder: its owner; its owning group by that group's
@@ -31,8 +32,6 @@ struct FolderWriters {
   std::vector<NamedEntry> groups;
   // Whether its list names a user or group.
   bool named() const { return !users.empty() || !groups.empty(); }
-  // Whether its list names a user or group that may write.
-  bool named_writer() const;
 };
 
 // Who may write in the folder open on `folder` (an O_PATH descriptor
@@ -41,13 +40,15 @@ struct FolderWriters {
 FolderWriters writers_in(int folder, const struct stat& st);
 
 // An access list for a file: the owner, the owning group and others by the
-// permission bits `mode` (0666 at most); each named user and group read
-// and write where it writes, nothing where it does not; and the mask what
-// those entries need.
+// permission bits `mode`; each named user and group read and write where
+// it writes, nothing where it does not; and the mask what those entries
+// need. Lists are equal when they give the same rights, whatever the order
+// of their named entries.
 struct AccessList {
   unsigned mode = 0;
   std::vector<NamedEntry> users;
   std::vector<NamedEntry> groups;
+  bool operator==(const AccessList& other) const;
 };
 
 // Gives the file open on `fd` the list `list` in place of any it had (its
@@ -58,6 +59,13 @@ bool set_access_list(int fd, const AccessList& list);
 // Whether the file open on `fd` has an access list beyond its permission
 // bits; false where none can be read.
 bool has_access_list(int fd);
+
+// The access list of the file open on `fd` in that form: the rights of its
+// owner's, its group's own and others' entries as permission bits, and
+// whether each named user and group may write within the mask (a file
+// without a list: its bits, and no one named). nullopt where it cannot be
+// read, or its file system keeps no lists.
+std::optional<AccessList> access_list_on(int fd);
 
 // The owner and the group of the file a save replaces, where the file
 // that takes its place cannot have them (an ordinary user may give a file

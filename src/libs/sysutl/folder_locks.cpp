@@ -54,37 +54,59 @@ mode_t bits_for(const FolderWriters& writers) {
   return 0600 | (writers.group ? 0060 : 0) | (writers.others ? 0006 : 0);
 }
 
-// The access list of a lock file with the bits `mode`, owned by `owner`,
-// in a folder whose list names users or groups: each of them has an entry
-// of its own, read and write where it may write in the folder and nothing
-// where it may not (so that neither the group's bits nor others' open it to
-// one the folder's list keeps from writing there), and the folder's owner
-// has one where the file is another user's (root, who may open any file,
-// needs none).
-AccessList list_for(const FolderWriters& writers, mode_t mode, uid_t owner, const struct stat& folder) {
-  AccessList list{mode, writers.users, writers.groups};
+// What a lock file owned by `owner` and `group` is to be given in a folder
+// with these writers and status: read and write for exactly those who may
+// write in the folder. This one rule serves where a lock file is made,
+// where one is brought in line, and where a session meets one that may
+// still be in its birth.
+struct LockProtection {
+  mode_t mode = 0;                 // its owner's, group's and others' bits
+  std::optional<AccessList> list;  // where its bits cannot say it all
+};
+LockProtection protection_for(const FolderWriters& writers, const struct stat& folder, uid_t owner, gid_t group) {
+  LockProtection wanted{bits_for(writers), std::nullopt};
+  // The group's bits go to the folder's group only: another group may not
+  // write in the folder. Where others may, they open it to all anyway.
+  const bool group_kept = writers.others || group == folder.st_gid;
+  if (!group_kept) wanted.mode &= ~mode_t{0060};
+  // A folder's group that may write there, where the file cannot have it
+  // (its maker is no member), is given an entry of its own.
+  const bool group_entry = writers.group && !group_kept;
+  if (!writers.named() && !group_entry) return wanted;
+  // Each user and group the folder's list names has an entry of its own,
+  // read and write where it may write in the folder and nothing where it
+  // may not (so that neither the group's bits nor others' open it to one
+  // the folder's list keeps from writing there), and the folder's owner
+  // has one where the file is another user's (root, who may open any
+  // file, needs none).
+  AccessList list{wanted.mode, writers.users, writers.groups};
   std::erase_if(list.users, [&](const NamedEntry& user) { return user.id == folder.st_uid; });
   if (owner != folder.st_uid && folder.st_uid != 0) list.users.push_back({folder.st_uid, true});
-  return list;
+  if (group_entry) {
+    std::erase_if(list.groups, [&](const NamedEntry& g) { return g.id == folder.st_gid; });
+    list.groups.push_back({folder.st_gid, true});
+  }
+  wanted.list = std::move(list);
+  return wanted;
 }
 
-// Gives the lock file open on fd the protection its folder calls for: read
-// and write for the users who may write in the folder, and for no one else.
+// Gives the lock file open on fd the protection its folder calls for
+// (protection_for).
 //
 // A lock file this save makes (`made`) goes to the folder's owner where
 // this user may give it away (root), with the folder's group where only the
 // group may write there. An owner that cannot be given leaves the file this
-// user's; a group that cannot be given leaves the group's bits off. Where
-// the folder's access list names users or groups, the file gets a list of
-// its own for them (list_for); a list the folder's default gave it is
-// replaced. A lock file that was there before is only ever narrowed, and
-// only by its owner or root: another user's is left as it is; its list
-// stays, and its group bits, the list's mask, stay wide enough for those
-// the folder's list lets write. One that has other names is never changed:
-// a change would reach the file through every one of them. Where the file
-// system keeps no permissions the bits cannot be given, and the file serves
-// with those it shows: a reader can at most delay a save, while saves
-// running over each other lose records.
+// user's; a group that cannot be given leaves the group's bits off, and an
+// entry of its list stands in for them. A list the folder's default gave it
+// is replaced. A lock file that was there before is brought in line with
+// the folder's writers of the day by its owner or root: its list gets
+// entries for writers who joined and loses those of writers who left, and
+// its bits are only ever narrowed; another user's is left as it is, and a
+// writer it shuts out replaces it. One that has other names is never
+// changed: a change would reach the file through every one of them. Where
+// the file system keeps no permissions the bits cannot be given, and the
+// file serves with those it shows: a reader can at most delay a save,
+// while saves running over each other lose records.
 void protect(FileSystem& fs, const Fd& fd, const struct stat& file, const struct stat& folder,
              const FolderWriters& writers, bool made) {
   const uid_t me = ::geteuid();
@@ -100,16 +122,20 @@ void protect(FileSystem& fs, const Fd& fd, const struct stat& file, const struct
   }
   struct stat now {};
   if (::fstat(fd.get(), &now) != 0) return;
-  mode_t wanted = bits_for(writers);
-  // The group's bits go to the folder's group only: another group may not
-  // write in the folder.
-  if (!writers.others && now.st_gid != folder.st_gid) wanted &= ~mode_t{0060};
-  const bool listed = has_access_list(fd.get());
-  if (made && (writers.named() || listed) && fs.give_access_list(fd, list_for(writers, wanted, now.st_uid, folder))) {
-    return;
+  const LockProtection wanted = protection_for(writers, folder, now.st_uid, now.st_gid);
+  const std::optional<AccessList> had = access_list_on(fd.get());
+  const bool listed = had && (!had->users.empty() || !had->groups.empty());
+  // One there before keeps no bit its owner took away.
+  const mode_t mode = made ? wanted.mode : (had ? had->mode : now.st_mode & 0777) & wanted.mode;
+  if (wanted.list || listed || (made && has_access_list(fd.get()))) {
+    AccessList list = wanted.list.value_or(AccessList{});
+    list.mode = mode;
+    if (had && *had == list) return;
+    if (fs.give_access_list(fd, list)) return;
+    // A list that cannot be changed is left as it is: its mask may be what
+    // the writers it names need.
+    if (listed) return;
   }
-  if (!made && listed && writers.named_writer()) wanted |= 0060;
-  const mode_t mode = made ? wanted : now.st_mode & wanted;
   if ((now.st_mode & 07777) != mode) fs.give_mode(fd, mode);
 }
 
@@ -157,10 +183,12 @@ Fd born_locked(FileSystem& fs, const Place& at, const struct stat& dir, const Fo
 // ended between the link and the removal would leave the lock file a second
 // name, and one ended at the name before its protection a lock file other
 // users may never open.
+// `replacing`, where given, is a lock file there that this user may not
+// open: the new one is renamed over it, while the name still holds it.
 // The lock file, or why it cannot be made; Refusal::kNone when it is to be
 // looked for again.
 std::variant<Fd, Refusal> make_lock_file(FileSystem& fs, const Place& at, const struct stat& dir,
-                                         const FolderWriters& writers) {
+                                         const FolderWriters& writers, const struct stat* replacing = nullptr) {
   const HeldSignals held;
   Place temp;
   Fd fd;
@@ -170,6 +198,15 @@ std::variant<Fd, Refusal> make_lock_file(FileSystem& fs, const Place& at, const 
     if (!fd && errno != EEXIST) break;
   }
   if (!fd) return fs.refusal_at(temp, FileStep::kCreate, errno);
+  if (replacing != nullptr) {
+    struct stat now {};
+    const bool same = fs.examine_at(at, now) && now.st_dev == replacing->st_dev && now.st_ino == replacing->st_ino;
+    if (same && fs.rename_at(temp, at)) return fd;
+    const int error = errno;
+    if (holds(temp, fd)) fs.remove_at(temp);
+    // Another lock file there meanwhile, or none: looked for again.
+    return same ? fs.refusal_at(at, FileStep::kRename, error) : Refusal::kNone;
+  }
   const bool linked = fs.link_at(temp, at);
   const int error = errno;
   if (holds(temp, fd)) fs.remove_at(temp);
@@ -186,16 +223,18 @@ std::variant<Fd, Refusal> make_lock_file(FileSystem& fs, const Place& at, const 
 // session is still making at its name, and must yet give an owner, a group
 // or an access list: one root made in another user's folder, not yet given
 // to that user; one in a folder only its group may write, not yet given
-// the folder's group; or one in a folder whose list lets users or groups it
-// names write there, not yet given its own list. It must have changed a
-// moment ago by `now` (such a birth takes microseconds, and one left longer
-// ago is refused at once); a change time ahead of `now` (a file server
-// whose clock runs ahead) is no moment ago.
-bool being_born(const struct stat& file, const struct stat& dir, const FolderWriters& writers,
+// the folder's group; or one that is to have a list of its own
+// (protection_for), not yet given it. One that has a list (`listed`) has
+// been given all it is to have: its list comes last. It must have changed
+// a moment ago by `now` (such a birth takes microseconds, and one left
+// longer ago is refused at once); a change time ahead of `now` (a file
+// server whose clock runs ahead) is no moment ago.
+bool being_born(const struct stat& file, bool listed, const struct stat& dir, const FolderWriters& writers,
                 std::chrono::system_clock::time_point now) {
+  if (listed) return false;
   const bool owner_to_give = file.st_uid == 0 && dir.st_uid != 0;
   const bool group_to_give = writers.group && !writers.others && file.st_gid != dir.st_gid;
-  const bool list_to_give = writers.named_writer();
+  const bool list_to_give = protection_for(writers, dir, file.st_uid, file.st_gid).list.has_value();
   const auto changed = std::chrono::sys_seconds(std::chrono::seconds(file.st_ctim.tv_sec)) +
                        std::chrono::nanoseconds(file.st_ctim.tv_nsec);
   return (owner_to_give || group_to_give || list_to_give) && changed <= now && now - changed < kChangedAMomentAgo;
@@ -216,7 +255,13 @@ bool pause_until(std::chrono::steady_clock::time_point deadline) {
 // who may not open it. One that may be in another session's birth, in a
 // folder this user may write in, is looked at again, saying so (on_wait),
 // until the budget's deadline, and for no longer than the budget lets the
-// save look at that folder's (LockBudget::look_again).
+// save look at that folder's (LockBudget::look_again). One that is no
+// birth (or no longer looks like one), that this user may not open but may
+// remove, shuts out a writer of the folder (one who joined since it was
+// made, or the group of a folder whose lock file a named outsider made):
+// a new lock file, open to the writers of the day, takes its place. A
+// save that held the old one finds its lock taken before any file moves,
+// and takes the new one.
 std::variant<Fd, LockFault> open_lock_file(FileSystem& fs, const FolderRef& folder, LockBudget& budget,
                                            const std::function<void()>& on_wait) {
   constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -244,13 +289,21 @@ std::variant<Fd, LockFault> open_lock_file(FileSystem& fs, const FolderRef& fold
     }
     if (!fd) {
       LockFault failed = fault(LockFailure::kCannotOpen, fs.refusal_at(at, FileStep::kWrite, errno));
-      if (failed.why == Refusal::kWriteProtected && may_write_in(*folder) &&
-          being_born(there, dir, writers, budget.wall()) && budget.look_again({dir.st_dev, dir.st_ino})) {
+      if (failed.why != Refusal::kWriteProtected) return failed;
+      const auto shown = fs.protection_at(at);  // its list, read without opening it
+      const bool birth = may_write_in(*folder) && being_born(there, shown && shown->acl, dir, writers, budget.wall()) &&
+                         budget.look_again({dir.st_dev, dir.st_ino});
+      if (birth) {
         if (on_wait) on_wait();
         if (pause_until(budget.deadline)) continue;
       }
-      if (failed.why == Refusal::kWriteProtected) failed.owners = owners_of(*folder, there, dir);
-      return failed;
+      failed.owners = owners_of(*folder, there, dir);
+      if (birth || !failed.owners->removable) return failed;
+      auto made = make_lock_file(fs, at, dir, writers, &there);
+      if (auto* fd = std::get_if<Fd>(&made)) return std::move(*fd);
+      if (std::get<Refusal>(made) != Refusal::kNone) return failed;
+      ++looks;
+      continue;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return fault(LockFailure::kCannotOpen, refusal_of(errno, FileStep::kWrite));

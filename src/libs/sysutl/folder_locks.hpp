@@ -14,8 +14,14 @@
 //    the wait, for a bounded while of this session's own clock;
 //  - it is open to exactly those who may write in the folder, read from
 //    its access list where it has one (each user and group the list names
-//    gets an entry of the lock file's own list), and an existing one is
-//    only ever narrowed; one with other names still serves
+//    gets an entry of the lock file's own list, and so does the folder's
+//    group where the file cannot have it), by one rule for the file made,
+//    the file brought in line and the file met in its birth; an existing
+//    one is brought in line with the writers of the day by its owner's or
+//    root's save (entries of writers who joined added, of those who left
+//    taken away, its bits only ever narrowed), and a writer it shuts out
+//    puts a new one in its place where the folder lets that writer remove
+//    it; one with other names still serves
 //    and is never changed, but a name of its temporaries' form that is the
 //    very file locked goes once the lock is had; where the file system
 //    keeps no permissions it serves whatever bits it shows;

@@ -1256,7 +1256,8 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
   // Something else at the lock file's name is said as what it is, also
   // where this user may not open it; a lock file that cannot be made, or
   // that is gone each time it is looked for, is said so, and one of the
-  // saver's own that it may not open is not said to be another's. The save
+  // saver's own that it may not open, and cannot replace, is not said to be
+  // another's. The save
   // goes on; before the submission note of an execute clears the screen,
   // the notice waits for RETURN, and a silent run's report holds it.
   const struct {
@@ -1270,6 +1271,8 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
          write(std::string(kLockFileName), "");
          fs::permissions(kLockFileName, fs::perms::owner_read);
          f.unwritable = {std::string(kLockFileName)};  // refused to root too
+         f.step = FaultyFiles::kRename;  // and a new one cannot take its place
+         f.target = std::string(kLockFileName);
        },
        "no permission to open its lock file .kelp-save.lock"},
       {[](FaultyFiles& f) { f.lock_birth_error = ENOSPC; },

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -167,6 +168,7 @@ struct OddLockFiles : testing::FaultyFiles {
   bool temp_gone = false;
   int refused = 0;
   int refusals = 0;  // opens refused so far
+  std::map<std::string, int> refusals_in;  // by folder
   std::optional<unsigned> shown_group;
   bool kept_new = false;
   FolderRef folder;  // where the intruder locks
@@ -200,6 +202,7 @@ struct OddLockFiles : testing::FaultyFiles {
     if (at.leaf == kLockFileName && refused != 0) {
       refused -= refused > 0 ? 1 : 0;
       ++refusals;
+      ++refusals_in[at.folder->name()];
       if (kept_new) {
         EXPECT_EQ(::utimensat(at.folder->fd(), at.leaf.c_str(), nullptr, 0), 0);
       }
@@ -234,114 +237,160 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
   // given it the folder's owner (it looks again); a failure of that birth
   // is the folder's reason. Where bits cannot be set (no
   // permissions kept, often no hard links either) the lock file serves
-  // with the bits it shows, made or found. A group that cannot be given is
-  // not given its bits. A lock file taken away at once is taken again five
-  // times at most, or until the deadline; one found taken and then gone,
-  // found and gone at the open, or whose temporary is gone at the link is
-  // looked for again, three times at most. Where two first saves meet
-  // without hard links, the second locks the first one's. Only where links
-  // fail is it born at its name. No temporary of it is left. One this user
-  // may not open that may be in another session's birth (it lacks the
-  // folder's group, or the list of a folder whose list names writers) is
-  // looked at again, saying so, until it opens, until the deadline, or for
-  // a while from the first look at most, however new it is kept; one
-  // whose change time is ahead of this clock, or that is no birth, is
-  // refused at once. In a folder whose access list names users or groups,
-  // it gets a list of its own: read and write for each of them who may
-  // write there, nothing for one who may not; elsewhere it has none.
+  // with the bits it shows, made or found. A group that cannot be given
+  // (as root here, the folder's group is another) is given an entry of the
+  // lock file's list instead. A lock file taken away at once is taken again
+  // five times at most, or until the deadline; one found taken and then
+  // gone, found and gone at the open, or whose temporary is gone at the
+  // link is looked for again, three times at most. Where two first saves
+  // meet without hard links, the second locks the first one's. Only where
+  // links fail is it born at its name. No temporary of it is left. One this
+  // user may not open that may be in another session's birth (it lacks the
+  // folder's group, or the list it is to have) is looked at again, saying
+  // so, until it opens, until the deadline, or for a while from the first
+  // look at most, however new it is kept; one whose change time is ahead of
+  // this clock, or that is no birth, or no longer looks like one, is
+  // replaced by a lock file open to the folder's writers of the day. In a
+  // folder whose access list names users or groups, it gets a list of its
+  // own: read and write for each of them who may write there, nothing for
+  // one who may not; elsewhere it has none. One of this user's there before
+  // is brought in line with the list of the day.
   const auto fat = [](OddLockFiles& o) { o.link_error = EPERM, o.fixed_mode = 0777; };
   struct Case {
     const char* what;
     unsigned folder;
-    std::optional<unsigned> existing;  // a lock file already there
-    unsigned lock;                     // its bits after; 0: none is there
+    std::optional<unsigned> existing = {};  // a lock file already there
+    unsigned lock = 0;                      // its bits after; 0: none is there
     LockFailure failure = LockFailure::kNone;
     std::function<void(OddLockFiles&)> odd = {};
     int births = 1;
     unsigned lock_as_root = 0;  // where root, whose folder has another group, sees other bits
     std::chrono::milliseconds wait = 10s;
-    const char* list = nullptr;  // the folder's access list
+    std::string list = {};       // the folder's access list
     bool default_list = false;   // also its default for new files
-    const char* lock_list = nullptr;  // the lock file's after; nullptr: none beyond its bits
-    bool waits = false;               // said to wait
-    int most_refusals = 0;            // opens refused at most (0: unchecked)
+    std::string lock_list = {};  // the lock file's after; "": none beyond its bits
+    std::string lock_list_as_root = {};
+    bool waits = false;          // said to wait
+    int most_refusals = 0;       // opens refused at most (0: unchecked)
     std::chrono::milliseconds birth_look = 10s;
     bool clock_behind = false;  // this session's clock an hour behind the file's
+    bool replaced = false;      // the lock file there before is replaced
   };
   const auto refused_group = [](int times) {
     return [times](OddLockFiles& o) { o.refused = times, o.shown_group = 12345; };
   };
-  const char* two_users = "u::rwx,u:65533:rwx,u:65532:rwx,g::r-x,m::rwx,o::---";
-  const char* for_two_users = "u::rw-,u:65532:rw-,u:65533:rw-,g::---,m::rw-,o::---";
+  const std::string two_users = "u::rwx,u:65533:rwx,u:65532:rwx,g::r-x,m::rwx,o::---";
+  const std::string for_two_users = "u::rw-,u:65532:rw-,u:65533:rw-,g::---,m::rw-,o::---";
+  const std::string owner = std::to_string(::geteuid());
+  // As root the folder's group is another than the lock file's.
+  const std::string for_the_group = "u::rw-,g::---,g:65534:rw-,m::rw-,o::---";
   const Case cases[] = {
-      {"private", 0700, {}, 0600},
-      {"group", 0770, {}, 0660},
-      {"everyone", 0777, {}, 0666},
-      {"sticky", 01777, {}, 0666},
-      {"narrowed", 0700, 0666, 0600, LockFailure::kNone, {}, 0},
-      {"narrowed to the owner", 0750, 0644, 0600, LockFailure::kNone, {}, 0},
-      {"never widened", 0777, 0600, 0600, LockFailure::kNone, {}, 0},
-      {"a second name", 0700, 0666, 0666, LockFailure::kNone,
-       [](OddLockFiles&) { fs::create_hard_link("f/" + std::string(kLockFileName), "second"); }, 0},
-      {"no permissions, none wider", 0777, {}, 0777, LockFailure::kNone, fat, 2},
-      {"no permissions, wider", 0700, {}, 0777, LockFailure::kNone, fat, 2},
-      {"no permissions, 0755", 0700, {}, 0755, LockFailure::kNone, [&](OddLockFiles& o) { fat(o), o.fixed_mode = 0755; }, 2},
-      {"no permissions, 0644, hard links", 0700, {}, 0644, LockFailure::kNone, [](OddLockFiles& o) { o.fixed_mode = 0644; }},
-      {"links not implemented", 0770, {}, 0660, LockFailure::kNone, [](OddLockFiles& o) { o.link_error = ENOSYS; }, 2},
-      {"links not supported", 0700, {}, 0600, LockFailure::kNone, [](OddLockFiles& o) { o.link_error = EOPNOTSUPP; }, 2},
-      {"no permissions, found wider", 0700, 0666, 0666, LockFailure::kNone, fat, 0},
-      {"no group given", 0770, {}, 0660, LockFailure::kNone, [](OddLockFiles& o) { o.no_owners = true; }, 1, 0600},
-      {"another session arrives at its birth", 0777, {}, 0666, LockFailure::kNone,
-       [](OddLockFiles& o) { o.intruder = LockFailure::kNone; }, 2},
-      {"another session arrives at its birth at its name", 0777, {}, 0666, LockFailure::kNone,
-       [](OddLockFiles& o) { o.link_error = EOPNOTSUPP, o.intruder = LockFailure::kStillHeld; }, 2},
-      {"another session arrives before its owner is given", 0700, {}, 0600, LockFailure::kNone,
-       [](OddLockFiles& o) {
-         o.link_error = ENOSYS, o.intruder = LockFailure::kStillHeld;
-         if (::geteuid() == 0) {
-           EXPECT_EQ(::chown("f", 65534, static_cast<gid_t>(-1)), 0);
-         }
-       }, 2},
-      {"links fail, and its birth at its name too", 0700, {}, 0, LockFailure::kCannotCreate,
-       [](OddLockFiles& o) { o.link_error = EPERM, o.at_name_error = ENOSPC; }, 2},
-      {"taken at once, every time", 0700, {}, 0, LockFailure::kTakenTooOften, [](OddLockFiles& o) { o.thief = true; }, 6},
-      {"taken at once, until the deadline", 0700, {}, 0, LockFailure::kTaken, [](OddLockFiles& o) { o.thief = true; }, 1,
-       0, 0ms},
-      {"found taken, then gone", 0700, {}, 0600, LockFailure::kNone, [](OddLockFiles& o) { o.lock_name_taken = 1; }, 2},
-      {"found taken and gone each time", 0700, {}, 0, LockFailure::kGoneEachTime,
-       [](OddLockFiles& o) { o.lock_name_taken = 3; }, 3},
-      {"found, then gone at the open", 0700, 0600, 0600, LockFailure::kNone, [](OddLockFiles& o) { o.gone_at_open = 1; }},
-      {"its temporary gone at the link", 0700, {}, 0600, LockFailure::kNone, [](OddLockFiles& o) { o.temp_gone = true; }, 2},
-      {"two first saves meet, no hard links", 0700, {}, 0600, LockFailure::kNone,
-       [](OddLockFiles& o) { o.link_error = EPERM, o.rival = true; }, 2},
-      {"refused while it lacks the folder's group, then given it", 0770, 0660, 0660, LockFailure::kNone,
-       refused_group(2), 0, 0600, 10s, nullptr, false, nullptr, true, 2},
-      {"refused while its list is to be given, then given it", 0700, 0600, 0600, LockFailure::kNone,
-       [](OddLockFiles& o) { o.refused = 2; }, 0, 0, 10s, "u::rwx,u:65533:rwx,g::---,m::rwx,o::---", false, nullptr,
-       true, 2},
-      {"refused and kept new: looked at again for a while only", 0770, 0660, 0660, LockFailure::kCannotOpen,
-       [&](OddLockFiles& o) { refused_group(-1)(o), o.kept_new = true; }, 0, 0, 10s, nullptr, false, nullptr, true, 8,
-       300ms},
-      {"refused until the deadline", 0770, 0660, 0660, LockFailure::kCannotOpen, refused_group(-1), 0, 0, 100ms,
-       nullptr, false, nullptr, true, 4},
-      {"refused, its change time ahead of this clock", 0770, 0660, 0660, LockFailure::kCannotOpen, refused_group(-1),
-       0, 0, 10s, nullptr, false, nullptr, false, 1, 10s, true},
-      {"refused, and no birth", 0700, 0600, 0600, LockFailure::kCannotOpen, [](OddLockFiles& o) { o.refused = -1; },
-       0, 0, 10s, nullptr, false, nullptr, false, 1},
-      {"shared by two named users", 0700, {}, 0660, LockFailure::kNone, {}, 1, 0, 10s, two_users, false,
-       for_two_users},
-      {"shared by two named users, by default too", 0700, {}, 0660, LockFailure::kNone, {}, 1, 0, 10s, two_users, true,
-       for_two_users},
-      {"shared by a named group", 0700, {}, 0660, LockFailure::kNone, {}, 1, 0, 10s,
-       "u::rwx,g::r-x,g:65531:rwx,m::rwx,o::---", false, "u::rw-,g::---,g:65531:rw-,m::rw-,o::---"},
-      {"a named user who may not write, in its group's folder", 0700, {}, 0660, LockFailure::kNone, {}, 1, 0, 10s,
-       "u::rwx,u:65533:r-x,g::rwx,m::rwx,o::---", false, "u::rw-,u:65533:---,g::rw-,m::rw-,o::---"},
-      {"a named user who may not write, in everyone's folder", 0700, {}, 0666, LockFailure::kNone, {}, 1, 0, 10s,
-       "u::rwx,u:65533:r-x,g::rwx,m::rwx,o::rwx", false, "u::rw-,u:65533:---,g::rw-,m::rw-,o::rw-"},
-      {"shared by two named users, its list refused", 0700, {}, 0600, LockFailure::kNone,
-       [](OddLockFiles& o) { o.no_lists_given = true; }, 1, 0, 10s, two_users, false, nullptr},
-      {"a writer's entry beyond the mask", 0700, {}, 0600, LockFailure::kNone, {}, 1, 0, 10s,
-       "u::rwx,u:65533:rwx,g::rwx,m::r-x,o::---", false, "u::rw-,u:65533:---,g::---,m::---,o::---"},
+      {.what = "private", .folder = 0700, .lock = 0600},
+      {.what = "group", .folder = 0770, .lock = 0660},
+      {.what = "everyone", .folder = 0777, .lock = 0666},
+      {.what = "sticky", .folder = 01777, .lock = 0666},
+      {.what = "narrowed", .folder = 0700, .existing = 0666, .lock = 0600, .births = 0},
+      {.what = "narrowed to the owner", .folder = 0750, .existing = 0644, .lock = 0600, .births = 0},
+      {.what = "never widened", .folder = 0777, .existing = 0600, .lock = 0600, .births = 0},
+      {.what = "a second name", .folder = 0700, .existing = 0666, .lock = 0666,
+       .odd = [](OddLockFiles&) { fs::create_hard_link("f/" + std::string(kLockFileName), "second"); }, .births = 0},
+      {.what = "no permissions, none wider", .folder = 0777, .lock = 0777, .odd = fat, .births = 2},
+      {.what = "no permissions, wider", .folder = 0700, .lock = 0777, .odd = fat, .births = 2},
+      {.what = "no permissions, 0755", .folder = 0700, .lock = 0755,
+       .odd = [&](OddLockFiles& o) { fat(o), o.fixed_mode = 0755; }, .births = 2},
+      {.what = "no permissions, 0644, hard links", .folder = 0700, .lock = 0644,
+       .odd = [](OddLockFiles& o) { o.fixed_mode = 0644; }},
+      {.what = "links not implemented", .folder = 0770, .lock = 0660,
+       .odd = [](OddLockFiles& o) { o.link_error = ENOSYS; }, .births = 2},
+      {.what = "links not supported", .folder = 0700, .lock = 0600,
+       .odd = [](OddLockFiles& o) { o.link_error = EOPNOTSUPP; }, .births = 2},
+      {.what = "no permissions, found wider", .folder = 0700, .existing = 0666, .lock = 0666, .odd = fat, .births = 0},
+      {.what = "no group given", .folder = 0770, .lock = 0660, .odd = [](OddLockFiles& o) { o.no_owners = true; },
+       .lock_list_as_root = for_the_group},
+      {.what = "another session arrives at its birth", .folder = 0777, .lock = 0666,
+       .odd = [](OddLockFiles& o) { o.intruder = LockFailure::kNone; }, .births = 2},
+      {.what = "another session arrives at its birth at its name", .folder = 0777, .lock = 0666,
+       .odd = [](OddLockFiles& o) { o.link_error = EOPNOTSUPP, o.intruder = LockFailure::kStillHeld; }, .births = 2},
+      {.what = "another session arrives before its owner is given", .folder = 0700, .lock = 0600,
+       .odd =
+           [](OddLockFiles& o) {
+             o.link_error = ENOSYS, o.intruder = LockFailure::kStillHeld;
+             if (::geteuid() == 0) {
+               EXPECT_EQ(::chown("f", 65534, static_cast<gid_t>(-1)), 0);
+             }
+           },
+       .births = 2},
+      {.what = "links fail, and its birth at its name too", .folder = 0700, .failure = LockFailure::kCannotCreate,
+       .odd = [](OddLockFiles& o) { o.link_error = EPERM, o.at_name_error = ENOSPC; }, .births = 2},
+      {.what = "taken at once, every time", .folder = 0700, .failure = LockFailure::kTakenTooOften,
+       .odd = [](OddLockFiles& o) { o.thief = true; }, .births = 6},
+      {.what = "taken at once, until the deadline", .folder = 0700, .failure = LockFailure::kTaken,
+       .odd = [](OddLockFiles& o) { o.thief = true; }, .wait = 0ms},
+      {.what = "found taken, then gone", .folder = 0700, .lock = 0600,
+       .odd = [](OddLockFiles& o) { o.lock_name_taken = 1; }, .births = 2},
+      {.what = "found taken and gone each time", .folder = 0700, .failure = LockFailure::kGoneEachTime,
+       .odd = [](OddLockFiles& o) { o.lock_name_taken = 3; }, .births = 3},
+      {.what = "found, then gone at the open", .folder = 0700, .existing = 0600, .lock = 0600,
+       .odd = [](OddLockFiles& o) { o.gone_at_open = 1; }},
+      {.what = "its temporary gone at the link", .folder = 0700, .lock = 0600,
+       .odd = [](OddLockFiles& o) { o.temp_gone = true; }, .births = 2},
+      {.what = "two first saves meet, no hard links", .folder = 0700, .lock = 0600,
+       .odd = [](OddLockFiles& o) { o.link_error = EPERM, o.rival = true; }, .births = 2},
+      {.what = "refused while it lacks the folder's group, then given it", .folder = 0770, .existing = 0660,
+       .lock = 0660, .odd = refused_group(2), .births = 0, .lock_list_as_root = for_the_group, .waits = true,
+       .most_refusals = 2},
+      {.what = "refused while its list is to be given, then given it", .folder = 0700, .existing = 0600,
+       .lock = 0660, .odd = [](OddLockFiles& o) { o.refused = 2; }, .births = 0,
+       .list = "u::rwx,u:65533:rwx,g::---,m::rwx,o::---", .lock_list = "u::rw-,u:65533:rw-,g::---,m::rw-,o::---",
+       .waits = true, .most_refusals = 2},
+      {.what = "refused and kept new: looked at again for a while, then replaced", .folder = 0770, .existing = 0660,
+       .lock = 0660, .odd = [&](OddLockFiles& o) { refused_group(-1)(o), o.kept_new = true; }, .waits = true,
+       .most_refusals = 8, .birth_look = 300ms, .replaced = true},
+      {.what = "refused until the deadline", .folder = 0770, .existing = 0660, .lock = 0660,
+       .failure = LockFailure::kCannotOpen, .odd = refused_group(-1), .births = 0, .wait = 100ms, .waits = true,
+       .most_refusals = 4},
+      {.what = "refused, its change time ahead of this clock: replaced", .folder = 0770, .existing = 0660,
+       .lock = 0660, .odd = refused_group(-1), .most_refusals = 1, .clock_behind = true, .replaced = true},
+      {.what = "refused, and no birth: replaced", .folder = 0700, .existing = 0600, .lock = 0600,
+       .odd = [](OddLockFiles& o) { o.refused = -1; }, .most_refusals = 1, .replaced = true},
+      {.what = "refused, no birth, its replacement refused: said", .folder = 0700, .existing = 0600, .lock = 0600,
+       .failure = LockFailure::kCannotOpen,
+       .odd = [](OddLockFiles& o) { o.refused = -1, o.step = testing::FaultyFiles::kRename; }, .most_refusals = 1},
+      {.what = "shared by two named users", .folder = 0700, .lock = 0660, .list = two_users,
+       .lock_list = for_two_users},
+      {.what = "shared by two named users, by default too", .folder = 0700, .lock = 0660, .list = two_users,
+       .default_list = true, .lock_list = for_two_users},
+      {.what = "shared by a named group", .folder = 0700, .lock = 0660, .list = "u::rwx,g::r-x,g:65531:rwx,m::rwx,o::---",
+       .lock_list = "u::rw-,g::---,g:65531:rw-,m::rw-,o::---"},
+      {.what = "a named group who may not write", .folder = 0700, .lock = 0660,
+       .list = "u::rwx,g::rwx,g:65531:r-x,m::rwx,o::---", .lock_list = "u::rw-,g::rw-,g:65531:---,m::rw-,o::---"},
+      {.what = "a named user who may not write, in its group's folder", .folder = 0700, .lock = 0660,
+       .list = "u::rwx,u:65533:r-x,g::rwx,m::rwx,o::---", .lock_list = "u::rw-,u:65533:---,g::rw-,m::rw-,o::---"},
+      {.what = "a named user who may not write, in everyone's folder", .folder = 0700, .lock = 0666,
+       .list = "u::rwx,u:65533:r-x,g::rwx,m::rwx,o::rwx", .lock_list = "u::rw-,u:65533:---,g::rw-,m::rw-,o::rw-"},
+      {.what = "a folder whose list names its owner", .folder = 0700, .lock = 0660,
+       .list = "u::rwx,u:" + owner + ":rwx,u:65533:rwx,g::---,m::rwx,o::---",
+       .lock_list = "u::rw-,u:65533:rw-,g::---,m::rw-,o::---"},
+      {.what = "shared by two named users, its list refused", .folder = 0700, .lock = 0600,
+       .odd = [](OddLockFiles& o) { o.no_lists_given = true; }, .list = two_users},
+      {.what = "a writer's entry beyond the mask", .folder = 0700, .lock = 0600,
+       .list = "u::rwx,u:65533:rwx,g::rwx,m::r-x,o::---", .lock_list = "u::rw-,u:65533:---,g::---,m::---,o::---"},
+      {.what = "one of this user's, brought in line: a writer who joined, one who left", .folder = 0700,
+       .existing = 0600, .lock = 0660,
+       .odd =
+           [](OddLockFiles&) {
+             ASSERT_TRUE(testing::set_list("f/" + std::string(kLockFileName),
+                                           "u::rw-,u:65532:rw-,g::---,m::rw-,o::---"));
+           },
+       .births = 0, .list = "u::rwx,u:65533:rwx,g::---,m::rwx,o::---",
+       .lock_list = "u::rw-,u:65533:rw-,g::---,m::rw-,o::---"},
+      {.what = "one of this user's, its writers all left", .folder = 0700, .existing = 0600, .lock = 0600,
+       .odd =
+           [](OddLockFiles&) {
+             ASSERT_TRUE(testing::set_list("f/" + std::string(kLockFileName),
+                                           "u::rw-,u:65532:rw-,g::---,m::rw-,o::---"));
+           },
+       .births = 0},
   };
   std::vector<std::string> no_lists;  // rows whose folder could not be given its list
   // As root the folder is given another group, which the file must take.
@@ -356,15 +405,25 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
       write(lock, "");
       fs::permissions(lock, fs::perms(*c.existing));
     }
+    struct stat before {};
+    const bool existed = ::stat(lock.c_str(), &before) == 0;
     OddLockFiles files;
+    if (!c.list.empty() && !(testing::set_list("f", c.list.c_str()) &&
+                             (!c.default_list || testing::set_list("f", c.list.c_str(), true)))) {
+      no_lists.emplace_back(c.what);
+      continue;
+    }
     if (c.odd) c.odd(files);
+    if (::testing::Test::HasFatalFailure()) {
+      no_lists.emplace_back(c.what);
+      continue;
+    }
     fs::permissions("f", fs::perms(c.folder));
     if (root) {
       ASSERT_EQ(::chown("f", static_cast<uid_t>(-1), 65534), 0);
     }
-    if (c.list && !(testing::set_list("f", c.list) && (!c.default_list || testing::set_list("f", c.list, true)))) {
-      no_lists.emplace_back(c.what);
-      continue;
+    if (!c.list.empty()) {
+      ASSERT_TRUE(testing::set_list("f", c.list.c_str()));  // its mask again, after the bits
     }
     files.folder = testing::folder_at(files, "f");
     LockBudget budget{std::chrono::steady_clock::now() + c.wait, 5};
@@ -396,14 +455,16 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
     struct stat st {};
     ASSERT_EQ(::stat("f", &folder), 0);
     const bool there = ::stat(lock.c_str(), &st) == 0;
+    EXPECT_EQ(existed && there && st.st_ino != before.st_ino, c.replaced);
     const unsigned bits = root && c.lock_as_root ? c.lock_as_root : c.lock;
     EXPECT_EQ(there ? st.st_mode & 07777 : 0u, bits);
-    if (bits == 0660 && !c.list && got.lock) {
+    const std::string& wanted = root && !c.lock_list_as_root.empty() ? c.lock_list_as_root : c.lock_list;
+    if (bits == 0660 && wanted.empty() && got.lock) {
       EXPECT_EQ(st.st_gid, folder.st_gid);
     }
     const std::string list = there ? testing::list_of(lock) : "";
-    if (c.lock_list) {
-      EXPECT_EQ(list, c.lock_list);
+    if (!wanted.empty()) {
+      EXPECT_EQ(list, wanted);
     } else {
       EXPECT_EQ(list.find("m::"), std::string::npos) << "a list beyond its bits: " << list;
     }
@@ -411,42 +472,106 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
   if (!no_lists.empty()) GTEST_SKIP() << "the test folder's file system keeps no access lists: " << no_lists.size() << " rows";
 }
 
+// Looks again at a lock file that may be in another session's birth for
+// `look` at most, from the first meeting in the save.
+struct ShortLooks : OddLockFiles {
+  std::chrono::milliseconds look{500};
+  Locked lock(FileSystem& fs, const FolderRef& folder, LockBudget& budget, std::span<const FolderLock> held,
+              const std::function<void()>& on_wait) override {
+    budget.birth_look = look;
+    return OddLockFiles::lock(fs, folder, budget, held, on_wait);
+  }
+};
+
+TEST_F(FileReplace, TheLookAgainAtALockFileInItsBirthIsBoundedPerFolderForAWholeSave) {
+  // Refused lock files kept new, that look as if still to be given the
+  // folder's group: each folder of one save is looked at again for its own
+  // while from the first meeting, and a new wait of that save (after the
+  // warning that another session saved a data file) starts none anew:
+  // there the lock file is replaced at the first refusal.
+  const struct {
+    const char* what;
+    std::vector<std::string> folders;
+    bool wait_anew;
+    std::map<std::string, bool> looked_again;  // by folder, in the last take
+  } cases[] = {
+      {"two folders", {"f", "g"}, false, {{"f", true}, {"g", true}}},
+      {"a new wait", {"f"}, true, {{"f", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShortLooks files;
+    std::vector<FolderRef> folders;
+    for (const std::string& name : c.folders) {
+      fs::remove_all(name);
+      fs::create_directory(name);
+      fs::permissions(name, fs::perms(0770));
+      write(name + "/" + std::string(kLockFileName), "");
+      folders.push_back(testing::folder_at(files, name));
+    }
+    files.refused = -1, files.shown_group = 12345, files.kept_new = true;
+    FolderLocks locks(files, 10s, {}, &files);
+    ASSERT_EQ(locks.take(folders), FolderLocks::Outcome::kDone);
+    EXPECT_EQ(locks.held().size(), folders.size());
+    if (c.wait_anew) {
+      locks.let_go();
+      locks.wait_anew();
+      files.refusals_in.clear();
+      ASSERT_EQ(locks.take(folders), FolderLocks::Outcome::kDone);
+      EXPECT_EQ(locks.held().size(), folders.size());
+    }
+    for (const auto& [name, again] : c.looked_again) {
+      EXPECT_EQ(files.refusals_in[name] > 1, again) << name << ": " << files.refusals_in[name];
+    }
+  }
+}
+
 TEST_F(FileReplace, AsRootAFolderSharedThroughAnAccessListLocksForEachOfItsWriters) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: the folder's lock is taken as each user its list names";
   // Whichever of the users the folder's list lets write, or root, locks it
-  // first and so makes its lock file, each of the others locks it after,
-  // without waiting and without being told it cannot be locked: two named
-  // users (with the same default list, or without), a named group, and a
-  // folder of one user's that its list shares with another. A member of
-  // the folder's own group, whose entry may not write, may not open it.
+  // first and so makes its lock file, each of the others locks that very
+  // file after, without waiting and without being told it cannot be
+  // locked: two named users (with the same default list, or without), a
+  // named group, a folder of one user's that its list shares with another,
+  // and a group's folder shared with an outsider (whose lock file cannot
+  // have the folder's group). One who may not write there (a member of the
+  // folder's group whose entry may not write, a user of no entry) may not
+  // open it.
   fs::permissions(dir_, fs::perms(0711));
   using User = std::pair<uid_t, gid_t>;
   const User root{0, 0};
   const User a{65533, 65533};
   const User b{65532, 65532};
-  const User member{65530, 65534};  // of the folder's group
-  const char* two_users = "u::rwx,u:65533:rwx,u:65532:rwx,g::r-x,m::rwx,o::---";
+  const User eve{65528, 65528};
+  const std::string two_users = "u::rwx,u:65533:rwx,u:65532:rwx,g::r-x,m::rwx,o::---";
   const struct {
     const char* what;
     uid_t owner;
-    const char* list;
+    gid_t group;
+    std::string list;
     bool default_list;
     std::vector<User> savers;
+    User outsider;
   } cases[] = {
-      {"two named users", 0, two_users, false, {root, a, b}},
-      {"two named users, by default too", 0, two_users, true, {root, a, b}},
-      {"a named group", 0, "u::rwx,g::r-x,g:65531:rwx,m::rwx,o::---", false, {root, {a.first, 65531}, {b.first, 65531}}},
-      {"one user's folder shared with another", a.first, "u::rwx,u:65532:rwx,g::r-x,m::rwx,o::---", true, {root, a, b}},
+      {"two named users", 0, 65534, two_users, false, {root, a, b}, {65530, 65534}},
+      {"two named users, by default too", 0, 65534, two_users, true, {root, a, b}, {65530, 65534}},
+      {"a named group", 0, 65534, "u::rwx,g::r-x,g:65531:rwx,m::rwx,o::---", false,
+       {root, {a.first, 65531}, {b.first, 65531}}, {65530, 65534}},
+      {"one user's folder shared with another", a.first, 65534, "u::rwx,u:65532:rwx,g::r-x,m::rwx,o::---", true,
+       {root, a, b}, {65530, 65534}},
+      {"a group's folder shared with an outsider", a.first, 65531, "u::rwx,u:65528:rwx,g::rwx,m::rwx,o::---", false,
+       {root, {a.first, 65531}, {b.first, 65531}, eve}, {65529, 65529}},
   };
+  const std::string lock = "share/" + std::string(kLockFileName);
   for (const auto& c : cases) {
     for (std::size_t first = 0; first < c.savers.size(); ++first) {
       SCOPED_TRACE(std::string(c.what) + ", made by " + std::to_string(c.savers[first].first));
       fs::remove_all("share");
       fs::create_directory("share");
-      ASSERT_EQ(::chown("share", c.owner, 65534), 0);
-      ASSERT_TRUE(testing::set_list("share", c.list));
+      ASSERT_EQ(::chown("share", c.owner, c.group), 0);
+      ASSERT_TRUE(testing::set_list("share", c.list.c_str()));
       if (c.default_list) {
-        ASSERT_TRUE(testing::set_list("share", c.list, true));
+        ASSERT_TRUE(testing::set_list("share", c.list.c_str(), true));
       }
       // The maker first, then the others, root among them, each after the
       // one before.
@@ -454,6 +579,7 @@ TEST_F(FileReplace, AsRootAFolderSharedThroughAnAccessListLocksForEachOfItsWrite
       for (std::size_t k = 0; k < c.savers.size(); ++k) {
         if (k != first) order.push_back(c.savers[k]);
       }
+      std::optional<ino_t> made;
       for (const auto& [uid, gid] : order) {
         const testing::AsUser as(uid, gid);
         FileSystem files;
@@ -463,13 +589,84 @@ TEST_F(FileReplace, AsRootAFolderSharedThroughAnAccessListLocksForEachOfItsWrite
         EXPECT_EQ(locks.held().size(), 1u) << uid;
         EXPECT_TRUE(locks.unlocked().empty()) << uid;
         EXPECT_FALSE(waited) << uid;
+        struct stat st {};
+        EXPECT_EQ(::stat(lock.c_str(), &st), 0);
+        EXPECT_EQ(made.value_or(st.st_ino), st.st_ino) << uid << " replaced it: " << testing::list_of(lock);
+        made = st.st_ino;
       }
-      const testing::AsUser as(member.first, member.second);
+      const testing::AsUser as(c.outsider.first, c.outsider.second);
       FileSystem files;
       LockBudget now{std::chrono::steady_clock::now(), 0};
       EXPECT_EQ(FolderLocker().lock(files, testing::folder_at(files, "share"), now, {}, {}).fault.failure,
                 LockFailure::kCannotOpen);
     }
+  }
+}
+
+TEST_F(FileReplace, AsRootALockFileFollowsTheTeamAsItChanges) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the folder's lock is taken as each member of a team";
+  // A writer added to the folder's list after its lock file was made, which
+  // it may not open, puts a new one in its place while an old member holds
+  // the old one: that member finds its lock taken, takes the new one, and
+  // waits for the newcomer; both lock. A writer the list no longer lets
+  // write may still open the lock file until its owner's next save, and
+  // not after.
+  fs::permissions(dir_, fs::perms(0711));
+  using User = std::pair<uid_t, gid_t>;
+  const User a{65533, 65533};
+  const User b{65532, 65532};
+  const std::string lock = "share/" + std::string(kLockFileName);
+  const auto share = [](const char* list) {
+    fs::remove_all("share");
+    fs::create_directory("share");
+    ASSERT_TRUE(testing::set_list("share", list));
+  };
+  const auto lock_as = [](const User& user, FolderLocks& locks) {
+    const testing::AsUser as(user.first, user.second);
+    FileSystem files;
+    return locks.take({testing::folder_at(files, "share")});
+  };
+  const auto opens = [&](const User& user) {
+    const testing::AsUser as(user.first, user.second);
+    return testing::lock_of("share").has_value();
+  };
+  FileSystem files;
+  {
+    SCOPED_TRACE("a writer who joined");
+    share("u::rwx,u:65533:rwx,g::---,m::rwx,o::---");
+    // The old member, told to wait, waits until the newcomer's save ends.
+    FolderLocks* newcomer_saving = nullptr;
+    bool waited = false;
+    FolderLocks old_member(files, 10s, [&](const Folder&) {
+      waited = true;
+      if (newcomer_saving != nullptr) newcomer_saving->let_go();
+    });
+    ASSERT_EQ(lock_as(a, old_member), FolderLocks::Outcome::kDone);
+    ASSERT_TRUE(testing::set_list("share", "u::rwx,u:65533:rwx,u:65532:rwx,g::---,m::rwx,o::---"));
+    FolderLocks newcomer(files, 100ms, {});
+    EXPECT_EQ(lock_as(b, newcomer), FolderLocks::Outcome::kDone);
+    EXPECT_EQ(newcomer.held().size(), 1u);
+    EXPECT_TRUE(newcomer.unlocked().empty());
+    EXPECT_TRUE(old_member.taken());
+    ASSERT_TRUE(old_member.let_go_to_take_again());
+    newcomer_saving = &newcomer;
+    EXPECT_EQ(lock_as(a, old_member), FolderLocks::Outcome::kDone);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(old_member.held().size(), 1u);
+    EXPECT_EQ(testing::list_of(lock), "u::rw-,u:65532:rw-,u:65533:rw-,g::---,m::rw-,o::---");
+  }
+  {
+    SCOPED_TRACE("a writer who left");
+    share("u::rwx,u:65533:rwx,u:65532:rwx,g::---,m::rwx,o::---");
+    FolderLocks owner(files, 100ms, {});
+    ASSERT_EQ(lock_as(a, owner), FolderLocks::Outcome::kDone);
+    owner.let_go();
+    ASSERT_TRUE(testing::set_list("share", "u::rwx,u:65533:rwx,u:65532:r-x,g::---,m::rwx,o::---"));
+    EXPECT_TRUE(opens(b));
+    ASSERT_EQ(lock_as(a, owner), FolderLocks::Outcome::kDone);
+    owner.let_go();
+    EXPECT_FALSE(opens(b));
+    EXPECT_EQ(testing::list_of(lock), "u::rw-,u:65532:---,u:65533:rw-,g::---,m::rw-,o::---");
   }
 }
 
