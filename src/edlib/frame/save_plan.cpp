@@ -1,6 +1,5 @@
 #include "edlib/frame/save_plan.hpp"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,17 +67,6 @@ std::string folder_words(FileSystem& fs, const Folder& folder) {
 std::string capitalized(std::string text) {
   if (!text.empty()) text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;
-}
-
-// The login name of a user, else the number.
-std::string user_name(unsigned uid) {
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  std::string buffer(16384, '\0');
-  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-    return shown_name(found->pw_name);
-  }
-  return "user " + std::to_string(uid);
 }
 
 // Those who may remove a lock file that this user may not: its owner (in a

@@ -375,6 +375,10 @@ Refusal FileSystem::refusal_at(const Place& at, FileStep step, int error) {
     return Refusal::kNotRegular;
   } else if (step == FileStep::kRename && error == EPERM) {
     return Refusal::kNotRenamable;  // a sticky folder's rule
+  } else if (step == FileStep::kWrite && (error == EACCES || error == EPERM) && st.st_uid != ::geteuid() &&
+             (st.st_mode & S_IWUSR) != 0) {
+    // Its owner may write it: not protected, only not this user's to write.
+    return Refusal::others_file(st.st_uid);
   }
   return refusal_of(error, step);
 }

@@ -66,26 +66,40 @@ struct Place {
 // Why the file layer refuses a name or a file, or why a step on a file
 // failed. The words a message gives for each are made where the messages
 // are (refusal_words, files_shell).
-enum class Refusal {
-  kNone,
-  kWriteProtected,       // no write bit, or no permission to write it
-  kNotReadable,          // no permission to read it
-  kForeignLink,          // another user's link in a world-writable sticky folder
-  kNotRenamable,         // another user's file in a sticky folder
-  kNotRegular,           // a directory, FIFO, device or link where a file should be
-  kUnreachable,          // too many links, or a folder on the way that cannot be opened
-  kNoFolder,             // a folder on the way does not exist (or is a file): nothing is there
-  kMissing,              // no file of that name
-  kFolderNotWritable,    // no permission to make, rename or remove a file in its folder
-  kFolderNotSearchable,  // no permission to look the name up in its folder
-  kNoRoom,               // the disk, or this user's share of it, is full
-  kReadOnly,             // its file system is mounted read-only
-  kTooLarge,             // larger than the file system, or this process, may write
-  kReadError,            // it cannot be read whole
-  kIoError,              // the disk reported an input or output error
-  kTooManyFiles,         // this process, or the system, has too many files open
-  kNoProtection,         // its permissions cannot be read, or not given to the file that replaces it
-  kFailed,               // the system refused it for another reason
+struct Refusal {
+  enum Kind : unsigned char {
+    kNone,
+    kWriteProtected,       // no write bit, or no permission to write it
+    kNotReadable,          // no permission to read it
+    kForeignLink,          // another user's link in a world-writable sticky folder
+    kNotRenamable,         // another user's file in a sticky folder
+    kNotRegular,           // a directory, FIFO, device or link where a file should be
+    kUnreachable,          // too many links, or a folder on the way that cannot be opened
+    kNoFolder,             // a folder on the way does not exist (or is a file): nothing is there
+    kMissing,              // no file of that name
+    kFolderNotWritable,    // no permission to make, rename or remove a file in its folder
+    kFolderNotSearchable,  // no permission to look the name up in its folder
+    kNoRoom,               // the disk, or this user's share of it, is full
+    kReadOnly,             // its file system is mounted read-only
+    kTooLarge,             // larger than the file system, or this process, may write
+    kReadError,            // it cannot be read whole
+    kIoError,              // the disk reported an input or output error
+    kTooManyFiles,         // this process, or the system, has too many files open
+    kNoProtection,         // its permissions cannot be read, or not given to the file that replaces it
+    kOthersFile,           // another user's file that its owner may write, and this user may not
+    kFailed,               // the system refused it for another reason
+  };
+  Kind kind = kNone;
+  unsigned owner = 0;  // kOthersFile: the file's owner
+
+  constexpr Refusal(Kind why = kNone) : kind(why) {}  // NOLINT: a reason stands for its refusal
+  // Another user's file, `owner`'s, that this user may not write.
+  static constexpr Refusal others_file(unsigned owner) {
+    Refusal r(kOthersFile);
+    r.owner = owner;
+    return r;
+  }
+  bool operator==(const Refusal&) const = default;
 };
 
 // What a step was doing when it failed: it decides what a permission error

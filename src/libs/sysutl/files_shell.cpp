@@ -1,6 +1,7 @@
 #include "sysutl/files_shell.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -223,8 +224,18 @@ std::string shown_name(std::string_view name) {
   return shown;
 }
 
-std::string_view refusal_words(Refusal why) {
-  switch (why) {
+std::string user_name(unsigned uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::string buffer(16384, '\0');
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    return shown_name(found->pw_name);
+  }
+  return "user " + std::to_string(uid);
+}
+
+std::string refusal_words(Refusal why) {
+  switch (why.kind) {
     case Refusal::kWriteProtected:
       return "write-protected";
     case Refusal::kNotReadable:
@@ -259,6 +270,8 @@ std::string_view refusal_words(Refusal why) {
       return "too many files are open";
     case Refusal::kNoProtection:
       return "its permissions cannot be kept";
+    case Refusal::kOthersFile:
+      return "another user's file (" + user_name(why.owner) + "'s) that you may not write";
     case Refusal::kFailed:
       return "the system refuses it";
     case Refusal::kNone:

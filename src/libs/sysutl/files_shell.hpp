@@ -44,10 +44,12 @@ void hclose(Session& s, int unit, std::string_view name, std::string_view caller
 // ...) and for the line and paragraph separators (U+2028, U+2029). Every
 // other character of valid UTF-8, and any other byte, stands as it is.
 std::string shown_name(std::string_view name);
+// The login name of a user (shown_name), else "user " and the number.
+std::string user_name(unsigned uid);
 // The few words a message gives after a file's name for why the file layer
 // refused it: "write-protected", "another user's link in a shared folder",
-// ...; "" for kNone.
-std::string_view refusal_words(Refusal why);
+// "another user's file (alice's) that you may not write", ...; "" for kNone.
+std::string refusal_words(Refusal why);
 
 // Fatal file error: on msgunit an empty line, " ++> File not found or file
 // access error in " + caller, "     File name: " + name (its control

@@ -289,7 +289,8 @@ std::variant<Fd, LockFault> open_lock_file(FileSystem& fs, const FolderRef& fold
     }
     if (!fd) {
       LockFault failed = fault(LockFailure::kCannotOpen, fs.refusal_at(at, FileStep::kWrite, errno));
-      if (failed.why != Refusal::kWriteProtected) return failed;
+      // Refused for want of permission, to this user alone or to all.
+      if (failed.why.kind != Refusal::kWriteProtected && failed.why.kind != Refusal::kOthersFile) return failed;
       const auto shown = fs.protection_at(at);  // its list, read without opening it
       const bool birth = may_write_in(*folder) && being_born(there, shown && shown->acl, dir, writers, budget.wall()) &&
                          budget.look_again({dir.st_dev, dir.st_ino});

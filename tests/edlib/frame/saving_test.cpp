@@ -1103,7 +1103,10 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
   // one colleague by a named entry, with the same default list or, without
   // one, giving the colleague the data file by a named entry of its own;
   // and a group's folder shared with an outsider by a named entry (and the
-  // same default list), whose members are not named.
+  // same default list), whose members are not named. In a set-group-id
+  // group's folder whose members keep the umask 022, the first member's
+  // data file is another user's to the next member, whose save is refused
+  // before any file moves, naming the file and its owner.
   using User = std::pair<uid_t, gid_t>;
   const User alice{65533, 65533};
   const User bob{65532, 65532};
@@ -1117,6 +1120,8 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     std::vector<User> team;  // the first makes the data file
     const char* data_list = nullptr;  // given to it after
     mode_t umask = 027;
+    bool set_group_id = false;
+    const char* refused = nullptr;  // the second save's refusal
   } cases[] = {
       {"the owner shares its folder, by default too", "u::rwx,u:65532:rwx,g::---,m::rwx,o::---", true,
        {alice, bob}},
@@ -1124,6 +1129,8 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
        {alice, bob}, "u::rw-,u:65532:rw-,g::r--,m::rw-,o::---", 022},
       {"a group's folder shared with an outsider", "u::rwx,u:65530:rwx,g::rwx,m::rwx,o::---", true,
        {{alice.first, 65531}, eve, member}, nullptr, 007},
+      {"a set-group-id group's folder, the umask 022", "u::rwx,g::rwx,o::---", false, {{alice.first, 65531}, member},
+       nullptr, 022, true, "     File name: RONDDAT\n     Reason: another user's file (user 65533's) that you may not write\n"},
   };
   fs::permissions(dir_, fs::perms(0711));
   for (const auto& c : cases) {
@@ -1136,9 +1143,11 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     if (c.default_list) {
       ASSERT_TRUE(testing::set_list("proj", c.list, true));
     }
+    if (c.set_group_id) fs::permissions("proj", fs::perms::set_gid, fs::perm_options::add);
     fs::current_path(dir_ / "proj");
     const UmaskGuard mask(c.umask);
-    for (int round = 0; round < 3; ++round) {
+    bool refused_once = false;
+    for (int round = 0; round < 3 && !refused_once; ++round) {
       for (const auto& [uid, gid] : c.team) {
         SCOPED_TRACE("round " + std::to_string(round) + ", saved by " + std::to_string(uid));
         ScriptedSession t("\n\n\n");
@@ -1146,15 +1155,24 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
         load(t.s, copy, 4, 1987, fs::exists("RONDDAT") ? 0 : 1);
         t.s.tpcm.i(300) = 100 * round + static_cast<int>(uid % 100);
         t.s.tpcm.i(kNavCode) = -2;
+        const bool refused = c.refused && uid != c.team[0].first;
+        const std::string before = read("RONDDAT");
         {
           const AsUser saver(uid, gid);
-          EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), 0) << t.shown();
+          EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), refused ? 1 : 0) << t.shown();
+        }
+        if (refused) {
+          EXPECT_NE(t.shown().find(c.refused), std::string::npos) << t.shown();
+          EXPECT_TRUE(read("RONDDAT") == before);
+          EXPECT_FALSE(fs::exists("RONDBAK"));
+          refused_once = true;
+          break;
         }
         if (c.data_list && round == 0 && uid == c.team[0].first) {
           ASSERT_TRUE(testing::set_list("RONDDAT", c.data_list));
         }
         for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
-          if (!fs::exists(name)) continue;
+          if (!fs::exists(name) || c.refused) continue;
           for (const auto& [who, group] : c.team) {
             const AsUser as(who, group);
             EXPECT_EQ(::faccessat(AT_FDCWD, name, R_OK | W_OK, AT_EACCESS), 0)
