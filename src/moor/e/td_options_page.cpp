@@ -672,7 +672,13 @@ void gustropts(Session& s, std::string_view label) {
   if (t.i(kPrintPass) == 0) clear(s, out_of(s));
   t.i(kNavCode) = 0;
   run_table(s, kPage, label, " ");
-  if (t.i(kPrintPass) != 0 || !support_on(s)) return;
+  if (t.i(kPrintPass) != 0) return;
+  // Left with the support files off, the file is not this session's to
+  // write: no options wait for it.
+  if (!support_on(s)) {
+    s.note_options_settled();
+    return;
+  }
   // Leaving the page: the duration goes to the options, and the file is
   // written again.
   store_real(s, options(s).i(kFullDuration), 3600.0f * state(s).hours, out_of(s));
