@@ -163,6 +163,17 @@ std::optional<int> read_groups(ListReader& in, Staged& st) {
   return same_sizes ? kTdOptsRead : kTdOptsResized;
 }
 
+// Whether the file already holds exactly `text`: read no further than one
+// byte beyond it, so a file of any size is compared at once.
+bool holds(Session& s, const std::string& name, std::string_view text) {
+  const auto in = s.files().open_read(name);
+  if (!in) return false;
+  std::string bytes(text.size() + 1, '\0');
+  in->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return !in->bad() && static_cast<std::size_t>(in->gcount()) == text.size() &&
+         std::string_view(bytes).substr(0, text.size()) == text;
+}
+
 }  // namespace
 
 std::string version_string2(float x, int n) {
@@ -182,11 +193,20 @@ bool write_td_opts(Session& s, std::string_view fileName, float editorVersion, i
   // (sysutl/file_replace.hpp).
   const std::string name = trimmed(fileName);
   Refusal why = Refusal::kFailed;
-  if (replace_file(s.files(), name, text, &why)) return true;
-  // The session goes on with the record intact: the user can leave the page
-  // and save, or try again. The file is named with why on the lines after
+  if (replace_file(s.files(), name, text, &why)) {
+    s.note_options_settled();
+    return true;
+  }
+  // The session goes on with the record intact, its options unwritten until
+  // a later write succeeds (a file that holds these very bytes already
+  // leaves none unwritten). The file is named with why on the lines after
   // the message, as every refused file is; the wait is on the screen,
   // whichever unit the page writes to (in a print pass, the listing).
+  if (holds(s, name, text)) {
+    s.note_options_settled();
+  } else {
+    s.note_options_unwritten(name);
+  }
   const auto say = [&](int unit) {
     s.write_line(unit, "++> I/O Error in WRITE_TD_OPTS; " + std::string(kOptionsFileName) +
                            " not written, the session continues...");

@@ -264,6 +264,10 @@ void Session::end_of_input() {
     line = " ++> End of input: session ended; saved before it:";
     for (const auto& name : saved_files_) line.append(" ").append(name);
   }
+  if (!unwritten_options_.empty()) {
+    if (line.ends_with('.')) line.pop_back();
+    line.append("; ").append(unwritten_options_).append(" holds older options.");
+  }
   // A run's report that ends here says so in its last line; the screen
   // shows it once, also where the report cannot be written.
   for (const int u : run_report_units()) write_shown(u, "\n" + line + "\n");

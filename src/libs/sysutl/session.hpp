@@ -137,10 +137,22 @@ class Session {
   // One line from a file unit; nullopt at its end or on a read error.
   std::optional<std::string> try_read_line(int in);
   // Prints the end-of-input line and stops with status 1. The line names the
-  // files this session has already saved, if any.
+  // files this session has already saved, if any, and the options file that
+  // holds older options than the session's.
   [[noreturn]] void end_of_input();
   // Records that a file was written for good (named by end_of_input()).
   void note_saved(const std::string& name);
+
+  // ---- The options of gustrcom ----
+  // A refused write of the file that hands gustrcom on ("GUSTRDAT") leaves
+  // the session's options unwritten: the file holds older ones until a
+  // write succeeds, or until the session no longer prepares that file
+  // (note_options_settled). While they are unwritten, the end-of-input line
+  // says so.
+  void note_options_unwritten(std::string_view file) { unwritten_options_ = file; }
+  void note_options_settled() { unwritten_options_.clear(); }
+  // The file that holds older options than the session's; "" when none.
+  const std::string& unwritten_options() const { return unwritten_options_; }
 
   // ---- Files ----
   FileSystem& files() { return *files_; }
@@ -176,6 +188,7 @@ class Session {
   std::shared_ptr<FileSystem> files_;
   std::unordered_map<std::type_index, std::any> saved_;
   std::vector<std::string> saved_files_;
+  std::string unwritten_options_;
   bool at_line_start() const;
 };
 

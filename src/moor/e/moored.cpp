@@ -1,5 +1,6 @@
 #include "moor/e/moored.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include "edlib/frame/create_record.hpp"
@@ -8,8 +9,10 @@
 #include "edlib/record/data_record.hpp"
 #include "moor/e/mooring_routing.hpp"
 #include "moor/e/td_options.hpp"
+#include "moor/e/td_options_page.hpp"
 #include "sysutl/replies.hpp"
 #include "sysutl/session.hpp"
+#include "sysutl/terminal.hpp"
 
 namespace kelp {
 
@@ -25,6 +28,34 @@ int start(Session& s, const Identity& id) {
   if (status == kLoadExecute) return kMoorFinishBlock;
   mrinit(s, letter, s.tpcm.i(kProgramKind));
   return 1;
+}
+
+// The Execute step: the options of page 22 that a refused write left
+// unwritten are written first, then the end step (finish). True when the
+// End of Session page comes back. A chain never starts Gustrevan on older
+// options: it says why and the page comes back, the edits kept; items 1 and
+// 2 end all the same, and say that the file holds older options.
+bool execute_step(Session& s, const Identity& id) {
+  Tpcm& t = s.tpcm;
+  const bool chain = s.state<MooredState>().chain != 0;
+  const std::int32_t code = t.i(kNavCode);
+  const bool written = write_unwritten_options(s);
+  if (!written && chain) {
+    s.write_line(kScreen, "");
+    s.write_line(kScreen, " ++> Gustrevan not started: " + s.unwritten_options() +
+                              " holds older options than the session's;");
+    s.write_line(kScreen, "     the edits are kept.");
+    int reply = 0;
+    prsret(s, kScreen, kKeyboard, reply);
+    t.i(kNavCode) = 0;
+    return true;
+  }
+  if (end_step(s, id, static_cast<int>(kMooredWords), chain)) return true;
+  if (!written && code != kNavExecute) {
+    s.write_line(kScreen, "");
+    s.write_line(kScreen, " ++> Session ended; " + s.unwritten_options() + " holds older options than the session's.");
+  }
+  return false;
 }
 
 }  // namespace
@@ -55,7 +86,7 @@ void moored(Session& s, const MoorPageTable& pages) {
   int block = start(s, id);
   for (;;) {
     if (block == kMoorExecute) {
-      if (!end_step(s, id, static_cast<int>(kMooredWords), s.state<MooredState>().chain != 0)) return;
+      if (!execute_step(s, id)) return;
       block = kMoorFinishBlock;
       continue;
     }

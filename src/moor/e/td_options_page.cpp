@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edlib/pagekit/help_book.hpp"
@@ -16,6 +17,7 @@
 #include "kelpkit/report_lines.hpp"
 #include "kelpkit/toggles.hpp"
 #include "moor/e/line_lists.hpp"
+#include "moor/e/mooring_finish.hpp"
 #include "moor/e/td_options.hpp"
 #include "sysutl/fortran_format.hpp"
 #include "sysutl/replies.hpp"
@@ -554,13 +556,16 @@ void reprint(Session& s, int item) {
 
 // A file that cannot be written is named with why on the screen, and in a
 // silent run's report too: the silent run's print pass writes it when the
-// page is first shown there.
-bool write_options(Session& s) {
+// page is first shown there. A write in the print pass of a request on the
+// way out (a save, an exit, a run or a chain) is that request's write.
+bool write_options(Session& s, int out) {
   const auto& t = s.tpcm;
+  if (t.i(kPrintPass) != 0 && s.state<MorfinState>().hcdone != 0) state(s).written_on_the_way_out = true;
   return write_td_opts(s, kOptionsFileName, t.r(kVersion), 0, kTdOptsFormatVersion, kTdOptsFormatMinor,
                        t.r(kStormDuration), options(s).i(kDefaultNFldReportsWord), page4_picks(s),
-                       state(s).current, out_of(s), kSilentUnit);
+                       state(s).current, out, kSilentUnit);
 }
+bool write_options(Session& s) { return write_options(s, out_of(s)); }
 
 void restore_and_write(Session& s) {
   load_default_opts(s, state(s).current, state(s).hours);
@@ -672,11 +677,27 @@ void gustropts(Session& s, std::string_view label) {
   if (t.i(kPrintPass) == 0) clear(s, out_of(s));
   t.i(kNavCode) = 0;
   run_table(s, kPage, label, " ");
-  if (t.i(kPrintPass) != 0 || !support_on(s)) return;
+  if (t.i(kPrintPass) != 0) return;
+  // Left with the support files off, the file is not this session's to
+  // write: no options wait for it.
+  if (!support_on(s)) {
+    s.note_options_settled();
+    return;
+  }
   // Leaving the page: the duration goes to the options, and the file is
   // written again.
   store_real(s, options(s).i(kFullDuration), 3600.0f * state(s).hours, out_of(s));
   write_options(s);
+}
+
+bool write_unwritten_options(Session& s) {
+  const bool written_in_pass = std::exchange(state(s).written_on_the_way_out, false);
+  if (!support_on(s) || s.unwritten_options().empty()) return true;
+  // Refused in this request's own print pass: named there already.
+  if (written_in_pass) return false;
+  // Named where the user reads it, whatever unit the session writes to, and
+  // in a silent run's report too.
+  return write_options(s, kScreen);
 }
 
 }  // namespace kelp

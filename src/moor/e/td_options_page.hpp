@@ -5,7 +5,8 @@
 // them. The page loads its options from "GUSTRDAT" at its first display in a
 // run with the support files on (creating the file from defaults when it is
 // missing or unreadable) and writes the file whenever the user leaves the
-// page with the support files on.
+// page with the support files on; options whose write was refused wait for
+// the step that ends the session or hands its files on.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -27,11 +28,23 @@ struct TdOptionsState {
   std::array<std::int32_t, kPickCapacity> defaults{};
   // The time-domain duration in hours (fullDuration / 3600).
   float hours = 0.0f;
+  // The file was written, or its write refused, in the print pass of the
+  // request now on its way out (the page's first display there).
+  bool written_on_the_way_out = false;
 };
 
 // The page (gustropts); `label` is printed after "Page ". Leaves its
 // navigation code in word 699 (0 after a print pass).
 void gustropts(Session& s, std::string_view label);
+
+// A step that ends the session or hands its files on (items 1 and 2 of the
+// End of Session page, an execute, a chain) writes the options file first
+// where a refused write left the session's options unwritten
+// (Session::unwritten_options) and the support files are on. A refusal is
+// named with why on the screen, after a silent run's report, and waits for
+// RETURN; one already named in the request's own print pass is not named
+// again. true when the file holds the session's options (none waited).
+bool write_unwritten_options(Session& s);
 
 // The help of the page (gustr_hlp): item 0 shows every note in turn, item n
 // the note of item n (an item without one: the no-help line).

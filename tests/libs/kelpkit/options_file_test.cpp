@@ -73,7 +73,7 @@ class OptionsFile : public ::testing::Test {
   std::string file() const { return files->get("GUSTRDAT"); }
   std::vector<std::string> file_lines() const { return lines_of(file()); }
 
-  testing::ScriptedSession t{"\n\n\n"};
+  testing::ScriptedSession t{"\n\n\n\n"};
   std::shared_ptr<testing::DirFiles> files = std::make_shared<testing::DirFiles>();
   Picks page4{7, 3, 12, 1, 99};
   Picks current{2, 4, 6, 8, 98};
@@ -232,7 +232,18 @@ TEST_F(OptionsFile, AFailedWriteKeepsTheOldFileAndGoesOn) {
               "++> I/O Error in WRITE_TD_OPTS; GUSTRDAT not written, the session continues...\n"
               "     File name: GUSTRDAT\n     Reason: " +
                   why + "\n \n Press <RETURN> to continue: ");
+    // The file holds older options than the session's.
+    EXPECT_EQ(t.s.unwritten_options(), "GUSTRDAT");
   }
+  // A write that succeeds settles them; so does a refused one over a file
+  // that holds the very text already.
+  failing->step = 0;
+  EXPECT_TRUE(write());
+  EXPECT_EQ(t.s.unwritten_options(), "");
+  t.s.note_options_unwritten("GUSTRDAT");
+  failing->step = 3;
+  EXPECT_FALSE(write());
+  EXPECT_EQ(t.s.unwritten_options(), "");
 }
 
 TEST_F(OptionsFile, AMissingFileStopsTheRead) {

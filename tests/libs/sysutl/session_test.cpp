@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,15 +22,44 @@ TEST(Session, ReadsFieldsBlankPaddedAndCut) {
 }
 
 TEST(Session, EndOfInputStopsWithMessageOnItsOwnLine) {
-  ScriptedSession t("");
-  t.s.prompt(kScreen, "Enter new value: ");
-  try {
-    t.s.read_line(kKeyboard);
-    FAIL() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.status(), 1);
+  // The line names the options file that holds older options than the
+  // session's, after the files saved before it.
+  struct Row {
+    const char* what;
+    std::function<void(Session&)> before;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"nothing saved", [](Session&) {}, " ++> End of input: session ended, nothing saved.\n"},
+      {"options unwritten", [](Session& s) { s.note_options_unwritten("GUSTRDAT"); },
+       " ++> End of input: session ended, nothing saved; GUSTRDAT holds older options.\n"},
+      {"saved, options unwritten",
+       [](Session& s) {
+         s.note_options_unwritten("GUSTRDAT");
+         s.note_saved("LOWDAT");
+         s.note_saved("PIVADAT");
+       },
+       " ++> End of input: session ended; saved before it: LOWDAT PIVADAT; GUSTRDAT holds older options.\n"},
+      {"options unwritten, then settled",
+       [](Session& s) {
+         s.note_options_unwritten("GUSTRDAT");
+         s.note_options_settled();
+       },
+       " ++> End of input: session ended, nothing saved.\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScriptedSession t("");
+    row.before(t.s);
+    t.s.prompt(kScreen, "Enter new value: ");
+    try {
+      t.s.read_line(kKeyboard);
+      FAIL() << "no stop";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.status(), 1);
+    }
+    EXPECT_EQ(t.shown(), std::string(" Enter new value: \n") + row.line);
   }
-  EXPECT_EQ(t.shown(), " Enter new value: \n ++> End of input: session ended, nothing saved.\n");
 }
 
 TEST(Session, EndOfInputNamesWhatWasAlreadySaved) {

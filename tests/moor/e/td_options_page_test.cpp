@@ -107,6 +107,9 @@ TEST(TdOptionsPage, ItemEdits) {
          EXPECT_EQ(p.t.s.tpcm.i(kFreeFloating), 0);
          EXPECT_EQ(p.t.s.tpcm.i(kSkipEquilibrium), 0);
        }},
+      {"left with item 1 off, no options wait for the file", {"1"},
+       [](OptionsPage& p) { p.t.before_reply(1, [&p] { p.t.s.note_options_unwritten("GUSTRDAT"); }); },
+       [](OptionsPage& p) { EXPECT_EQ(p.t.s.unwritten_options(), ""); }},
       {"a duration of 0 is the storm duration", {"25", "26", "0"}, none,
        [](OptionsPage& p) {
          EXPECT_EQ(p.st().hours, 3.0f);

@@ -1,0 +1,179 @@
+// The options of page 22 that a refused write left unwritten, in pivlorn run
+// whole: each step that ends the session or hands its files on writes
+// "GUSTRDAT" first; where it is still refused, the step names it again (a
+// silent run's report too), items 1 and 2 end saying that the file holds
+// older options, a chain does not start Gustrevan and shows the page again,
+// and the end-of-input line says it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edlib/frame/kind_dispatch.hpp"
+#include "edlib/record/data_record.hpp"
+#include "moor/e/mooring_finish.hpp"
+#include "moor/e/moored.hpp"
+#include "test_identity.hpp"
+#include "test_session.hpp"
+#include "test_tempdir.hpp"
+
+namespace kelp {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::count_of;
+using testing::kReturn;
+using testing::kSelect;
+using testing::slurp;
+using Replies = std::vector<std::string>;
+
+const std::string kRefused =
+    "++> I/O Error in WRITE_TD_OPTS; GUSTRDAT not written, the session continues...\n"
+    "     File name: GUSTRDAT\n     Reason: write-protected\n";
+const std::string kOlder = "\n ++> Session ended; GUSTRDAT holds older options than the session's.\n";
+const std::string kNotStarted =
+    "\n ++> Gustrevan not started: GUSTRDAT holds older options than the session's;\n     the edits are kept.\n" +
+    kReturn;
+const std::string kEndOfSession = "****  Page 23: End of Session  ****";
+
+// The stand-in for Gustrevan first on the PATH while it lives.
+class StandInOnPath {
+ public:
+  StandInOnPath() : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    const std::string bin = std::string(KELP_BINARY_DIR) + "/bin";
+    EXPECT_TRUE(fs::exists(bin + "/Gustrevan")) << "the stand-in is not built";
+    ::setenv("PATH", (bin + ":" + old_).c_str(), 1);
+  }
+  ~StandInOnPath() { ::setenv("PATH", old_.c_str(), 1); }
+  StandInOnPath(const StandInOnPath&) = delete;
+  StandInOnPath& operator=(const StandInOnPath&) = delete;
+
+ private:
+  std::string old_;
+};
+
+struct Ran {
+  std::string shown;
+  bool ended = true;  // by itself, not at the end of the replies
+};
+
+// pivlorn run whole in the working directory with `replies`, its checks
+// left out, `hooks[k]` before reply k.
+Ran run(const Replies& replies, const std::shared_ptr<testing::FaultyFiles>& files,
+        const std::map<std::size_t, std::function<void()>>& hooks = {}) {
+  std::string script;
+  for (const std::string& r : replies) script += r + "\n";
+  testing::ScriptedSession t(script);
+  for (const auto& [k, hook] : hooks) t.before_reply(k, hook);
+  t.s.set_files(files);
+  kind_dispatch(t.s).set_identity(15, [](Session&, Identity& id) { id = testing::pivlorn_identity(); });
+  t.s.tpcm.i(kProgramKind) = 15;
+  t.s.state<MorfinState>().checks = [](Session&, int&, int&) {};
+  Ran r;
+  try {
+    moored(t.s);
+  } catch (const EndOfInput&) {
+    r.ended = false;
+  }
+  r.shown = t.shown();
+  return r;
+}
+
+using OptionsSteps = testing::InTempDir;
+
+TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
+  const StandInOnPath stand_in;
+  struct Row {
+    const char* what;
+    Replies step;       // after the page's refusal has been answered
+    bool refused;       // the file is still refused at the step
+    std::string after;  // on the screen after the last End of Session prompt
+    bool ends = true;   // the session ends by itself, not at the end of the replies
+    // The file refused from the start, page 22 first shown in the step's
+    // own print pass: named there, once.
+    bool first_in_pass = false;
+  };
+  // The submission note of an execute goes to the error unit, its wait to
+  // the screen.
+  const std::string note = " Press <RETURN> to continue: ";
+  const std::string end = "\n ++> End of input: session ended, nothing saved";
+  const Row rows[] = {
+      {"item 1, written", {"1"}, false, ""},
+      {"item 1, still refused", {"1", ""}, true, kRefused + kReturn + kOlder},
+      {"item 2, written", {"2"}, false, ""},
+      {"item 2, still refused", {"2", ""}, true, kRefused + kReturn + kOlder},
+      {"item 3, written", {"3", ""}, false, note},
+      {"item 3, still refused", {"3", "", ""}, true, kRefused + kReturn + note},
+      {"item 4, written", {"4", ""}, false, note},
+      {"item 4, still refused", {"4", "", ""}, true, kRefused + kReturn + note},
+      {"item 10, written", {"10"}, false, ""},
+      {"item 10, still refused", {"10", "", ""}, true, end + "; GUSTRDAT holds older options.\n", false},
+      {"end of input, written", {"3"}, false, note + end + ".\n", false},
+      {"end of input, still refused", {"3"}, true, kRefused + kReturn + end + "; GUSTRDAT holds older options.\n",
+       false},
+      {"item 1, refused in its own print pass", {"1", ""}, true, kRefused + kReturn + kOlder, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry);
+    auto files = std::make_shared<testing::FaultyFiles>();
+    // A record with the support files on, saved with its tables and its
+    // options file.
+    ASSERT_TRUE(run({"C", "J22", "1", "", "1"}, files).ended);
+    const auto refuse = [&files](bool on) {
+      if (on) {
+        files->unwritable.insert("GUSTRDAT");
+      } else {
+        files->unwritable.erase("GUSTRDAT");
+      }
+    };
+    Replies replies = {"M"};
+    std::map<std::size_t, std::function<void()>> hooks;
+    if (row.first_in_pass) {
+      // A duration the data record no longer gives: the first display has
+      // other options to write.
+      std::string file = slurp("GUSTRDAT");
+      file.replace(file.find("\n\t", file.find("\t 53\t")) + 2, 10, "   7200.00");
+      testing::write_file("GUSTRDAT", file);
+      refuse(true);
+      replies.push_back("L");
+    } else {
+      // The time step edited on page 22; leaving the page is refused, and
+      // the user answers its wait with the cause lifted, or not.
+      replies.insert(replies.end(), {"J22", "4", "2"});
+      hooks[replies.size()] = [&] { refuse(true); };
+      replies.push_back("");
+      hooks[replies.size()] = [&] { refuse(row.refused); };
+      replies.push_back("");
+    }
+    const std::string before = slurp("GUSTRDAT");
+    replies.insert(replies.end(), row.step.begin(), row.step.end());
+    const Ran r = run(replies, files, hooks);
+    EXPECT_EQ(r.ended, row.ends) << r.shown;
+    EXPECT_EQ(r.shown.substr(r.shown.rfind(kSelect) + kSelect.size()), row.after);
+    EXPECT_EQ(count_of(r.shown, kRefused), row.refused && !row.first_in_pass ? 2 : 1) << r.shown;
+    EXPECT_EQ(slurp("GUSTRDAT") == before, row.refused);
+    const bool chain = row.step.front() == "10";
+    // A chain that did not start shows the page again; one that did ran
+    // Gustrevan on the options written.
+    EXPECT_EQ(count_of(r.shown, kEndOfSession), chain && row.refused ? 2 : 1);
+    EXPECT_EQ(r.shown.find(kNotStarted) != std::string::npos, chain && row.refused);
+    EXPECT_EQ(slurp("Gustrevan.log"),
+              chain && !row.refused ? "Gustrevan stand-in\nLOWDAT: 2728 bytes, marker 2720\n"
+                                      "PIVADAT: 314548 bytes, marker 314540, 78635 words, kind 15\nGUSTRDAT " +
+                                          std::to_string(slurp("GUSTRDAT").size()) + " bytes\n"
+                                    : "");
+    // A silent run's report names the file as the screen does.
+    if (row.step.front() == "4") {
+      EXPECT_EQ(count_of(slurp("Diagnostics.stxt"), kRefused), row.refused ? 1 : 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelp
