@@ -241,7 +241,8 @@ class HeldInUse {
 // walk from the working directory names them: kCreate, no new file can be
 // made; kWrite, a new file is made but nothing written reaches it (a full
 // disk: /dev/full); kOpenWrite, a file opened for writing in place fails at
-// its first byte; kRename, nothing is renamed onto the target. The names in
+// its first byte; kRename, nothing is renamed onto the target; kSnatched,
+// another session removes the temporary just before its rename. The names in
 // `unreadable` and `unwritable` are refused as a user without read or
 // write permission meets them (the tests run as root, who meets none); those
 // in `unexaminable` give no protection to copy; those in `read_errors` open
@@ -250,7 +251,7 @@ class HeldInUse {
 // permission bits of every new file as it is created, before anything
 // widens them.
 struct FaultyFiles : FileSystem, FolderLocker {
-  enum Step { kNone, kCreate, kWrite, kOpenWrite, kRename };
+  enum Step { kNone, kCreate, kWrite, kOpenWrite, kRename, kSnatched };
   explicit FaultyFiles(Step step = kNone, std::string target = {}) : step(step), target(std::move(target)) {}
   Step step;
   std::string target;  // empty: every file
@@ -348,6 +349,7 @@ struct FaultyFiles : FileSystem, FolderLocker {
       errno = EIO;
       return false;
     }
+    if (step == kSnatched && (target.empty() || to.path() == target)) remove_at(from);
     return FileSystem::rename_at(from, to);
   }
   bool link_at(const Place& from, const Place& to) override {

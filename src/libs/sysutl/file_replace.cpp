@@ -1,9 +1,11 @@
 #include "sysutl/file_replace.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -29,6 +31,14 @@ bool copy_stream(std::istream& in, std::ostream& out, bool& read_failed) {
   }
   read_failed = in.bad();
   return !read_failed;
+}
+
+// Whether a rename of the temporary `temp` failed with `error` because the
+// temporary was gone: its folder is still there, so another session (whose
+// clean-up took it for a killed session's) removed it.
+bool temporary_removed(const Place& temp, int error) {
+  struct stat folder {};
+  return error == ENOENT && ::fstat(temp.folder->fd(), &folder) == 0 && folder.st_nlink > 0;
 }
 
 }  // namespace
@@ -120,7 +130,8 @@ bool FileReplacement::commit(const std::function<void(std::size_t)>& in_place) {
   for (std::size_t k = committed_; k < staged_.size(); ++k) {
     Staged& st = staged_[k];
     if (!fs_.rename_at(st.temp, st.target)) {
-      const Refusal why = fs_.refusal_at(st.target, FileStep::kRename, errno);
+      const Refusal why = temporary_removed(st.temp, errno) ? Refusal::kTemporaryRemoved
+                                                            : fs_.refusal_at(st.target, FileStep::kRename, errno);
       for (std::size_t j = k; j < staged_.size(); ++j) {
         fs_.remove_at(staged_[j].temp);
         staged_[j].temp_there = false;

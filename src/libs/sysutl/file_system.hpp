@@ -84,6 +84,7 @@ enum class Refusal {
   kIoError,              // the disk reported an input or output error
   kTooManyFiles,         // this process, or the system, has too many files open
   kNoProtection,         // its permissions cannot be read, or not given to the file that replaces it
+  kTemporaryRemoved,     // its temporary was gone at its rename: another session removed it
   kFailed,               // the system refused it for another reason
 };
 

@@ -259,6 +259,8 @@ std::string_view refusal_words(Refusal why) {
       return "too many files are open";
     case Refusal::kNoProtection:
       return "its permissions cannot be kept";
+    case Refusal::kTemporaryRemoved:
+      return "another session removed its temporary copy";
     case Refusal::kFailed:
       return "the system refuses it";
     case Refusal::kNone:

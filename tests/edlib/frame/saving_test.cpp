@@ -270,6 +270,7 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       {"RONDDAT", FaultyFiles::kWrite, {}, false, io},
       {"RONDBAK", FaultyFiles::kWrite, {}, false, io},
       {"LASTBAK", FaultyFiles::kRename, {}, false, io},
+      {"LASTBAK", FaultyFiles::kSnatched, {}, false, "     Reason: another session removed its temporary copy\n"},
       {"RONDDAT", FaultyFiles::kRename, {}, false, io},
       {"RONDDAT", FaultyFiles::kRename, {}, true, io},
       {"RONDDAT", FaultyFiles::kNone, dir, false, irregular},
