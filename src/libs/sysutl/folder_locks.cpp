@@ -224,10 +224,15 @@ std::variant<Fd, LockFault> open_lock_file(FileSystem& fs, const FolderRef& fold
   struct stat dir {};
   if (::fstat(folder->fd(), &dir) != 0) return fault(LockFailure::kNoIdentity);
   const FolderWriters writers = writers_in(folder->fd(), dir);
+  // Shown but gone at the open: on a network mount, its attribute cache may
+  // show it for a while after another machine removed it, so it is made anew
+  // without looking at it first.
+  bool shown_gone = false;
   for (int looks = 0; looks < kMostLooks;) {
     struct stat there {};
-    if (!fs.examine_at(at, there)) {
-      if (errno != ENOENT) return fault(LockFailure::kCannotOpen, fs.refusal_at(at, FileStep::kWrite, errno));
+    const bool gone = std::exchange(shown_gone, false);
+    if (gone || !fs.examine_at(at, there)) {
+      if (!gone && errno != ENOENT) return fault(LockFailure::kCannotOpen, fs.refusal_at(at, FileStep::kWrite, errno));
       auto made = make_lock_file(fs, at, dir, writers);
       if (auto* fd = std::get_if<Fd>(&made)) return std::move(*fd);
       if (const Refusal why = std::get<Refusal>(made); why != Refusal::kNone) {
@@ -240,6 +245,7 @@ std::variant<Fd, LockFault> open_lock_file(FileSystem& fs, const FolderRef& fold
     Fd fd = fs.open_existing(at, kFlags);
     if (!fd && errno == ENOENT) {
       ++looks;
+      shown_gone = true;
       continue;
     }
     if (!fd) {

@@ -156,7 +156,8 @@ TEST_F(FileReplace, ANameIsResolvedThroughEveryLinkOnItsWay) {
 // just before so many opens, and its temporary just before the link. An
 // existing one may be refused to this save at so many opens (-1: at
 // every one), as to a user who may not open it, meanwhile showing another
-// group and, where kept new, changed again at each.
+// group and, where kept new, changed again at each. A cache may show it
+// while it is gone, as a network mount's attribute cache does.
 struct OddLockFiles : testing::FaultyFiles {
   int births = 0;  // of the lock file or its temporary
   bool thief = false;
@@ -171,8 +172,10 @@ struct OddLockFiles : testing::FaultyFiles {
   bool kept_new = false;
   FolderRef folder;  // where the intruder locks
   bool intruding = false;
+  bool cached = false;
   bool examine_at(const Place& at, struct stat& st) override {
-    const bool shown = FaultyFiles::examine_at(at, st);
+    bool shown = FaultyFiles::examine_at(at, st);
+    if (!shown && cached && at.leaf == kLockFileName) st = {}, st.st_mode = S_IFREG | 0600, shown = true;
     if (shown && at.leaf == kLockFileName && refused != 0 && shown_group) st.st_gid = *shown_group;
     return shown;
   }
@@ -238,7 +241,8 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
   // not given its bits. A lock file taken away at once is taken again five
   // times at most, or until the deadline; one found taken and then gone,
   // found and gone at the open, or whose temporary is gone at the link is
-  // looked for again, three times at most. Where two first saves meet
+  // looked for again, three times at most; one shown (by a cache) but gone
+  // at its open is made anew. Where two first saves meet
   // without hard links, the second locks the first one's. Only where links
   // fail is it born at its name. No temporary of it is left. One this user
   // may not open that may be in another session's birth (it lacks the
@@ -311,6 +315,7 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
       {"found taken and gone each time", 0700, {}, 0, LockFailure::kGoneEachTime,
        [](OddLockFiles& o) { o.lock_name_taken = 3; }, 3},
       {"found, then gone at the open", 0700, 0600, 0600, LockFailure::kNone, [](OddLockFiles& o) { o.gone_at_open = 1; }},
+      {"shown by a cache once gone", 0700, {}, 0600, LockFailure::kNone, [](OddLockFiles& o) { o.cached = true; }},
       {"its temporary gone at the link", 0700, {}, 0600, LockFailure::kNone, [](OddLockFiles& o) { o.temp_gone = true; }, 2},
       {"two first saves meet, no hard links", 0700, {}, 0600, LockFailure::kNone,
        [](OddLockFiles& o) { o.link_error = EPERM, o.rival = true; }, 2},
