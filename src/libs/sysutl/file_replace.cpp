@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "sysutl/held_signals.hpp"
+#include "sysutl/server_lock.hpp"
 
 namespace kelp {
 
@@ -147,9 +148,18 @@ bool FileReplacement::commit(const std::function<void(std::size_t)>& in_place) {
 }
 
 void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names) {
+  // Where record locks stay on this machine, a temporary another machine
+  // holds in use shows no lock here: only its age tells a leftover.
+  std::optional<ServerAges> by_age;
+  if (locks_stay_here(fs, *folder)) by_age.emplace(fs, folder, ServerLockTimes{}.stale_after);
   for (const std::string& name : fs.regular_files_in(*folder)) {
     const bool stale = std::ranges::any_of(names, [&](const std::string& n) { return is_temporary_of(name, n); });
-    if (stale) fs.remove_unheld(Place{folder, name});
+    const Place at{folder, name};
+    if (stale && by_age) {
+      if (by_age->stale(at)) fs.remove_at(at);
+    } else if (stale) {
+      fs.remove_unheld(at);
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ios>
 #include <random>
 #include <streambuf>
@@ -572,6 +574,11 @@ bool FileSystem::read_acl_on(const Fd& fd, std::optional<std::string>& acl) { re
 bool FileSystem::give_access_list(const Fd& fd, const AccessList& list) { return set_access_list(fd.get(), list); }
 
 bool FileSystem::examine_at(const Place& at, struct stat& st) { return fstat_at(at, st) == 0; }
+
+std::string FileSystem::mount_info() {
+  std::ifstream in("/proc/self/mountinfo");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 bool FileSystem::close(std::ostream& out) {
   out.flush();

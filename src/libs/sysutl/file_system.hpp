@@ -301,6 +301,9 @@ class FileSystem {
   // The status of what `at` names, no link followed; false, with errno
   // set, when it cannot be examined.
   virtual bool examine_at(const Place& at, struct stat& st);
+  // The mounts this process sees, as /proc/self/mountinfo lists them (one
+  // mount a line); "" when they cannot be read.
+  virtual std::string mount_info();
 
   // ---- By name: resolve, then the step at the place ----
   // nullptr also when the name is refused.

@@ -295,7 +295,35 @@ bool LockBudget::look_again(std::pair<std::uint64_t, std::uint64_t> folder) {
 FolderLock::FolderLock(FolderRef folder, Fd file)
     : folder_(std::move(folder)), file_(std::make_shared<const Fd>(std::move(file))) {}
 
-bool FolderLock::guards() const { return holds(lock_file_of(folder_), *file_); }
+namespace {
+
+// The lock of a folder whose record locks stay on this machine, holding
+// the folder's server lock too, waited for by the save's deadline; or why
+// there is none (the record lock then goes too).
+Locked with_server_lock(FileSystem& fs, FolderLock lock, LockBudget& budget, const std::function<void()>& on_wait) {
+  ServerLockTry got = take_server_lock(fs, lock.folder(), budget.server, budget.deadline, on_wait);
+  Locked result{std::nullopt, {}, std::move(got.removed)};
+  switch (got.failure) {
+    case ServerLockTry::Failure::kNone:
+      lock.hold_too(std::move(got.lock));
+      result.lock = std::move(lock);
+      break;
+    case ServerLockTry::Failure::kStillHeld:
+      result.fault = fault(LockFailure::kStillHeld);
+      break;
+    case ServerLockTry::Failure::kRefused:
+      result.fault = fault(LockFailure::kServerLockRefused, got.why);
+      break;
+    case ServerLockTry::Failure::kStuck:
+      result.fault = fault(LockFailure::kServerLockLeft, got.why);
+      break;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool FolderLock::guards() const { return holds(lock_file_of(folder_), *file_) && (!server_ || server_->guards()); }
 
 bool FolderLock::locks(const Fd& fd) const {
   struct stat mine {};
@@ -304,7 +332,7 @@ bool FolderLock::locks(const Fd& fd) const {
          mine.st_ino == other.st_ino;
 }
 
-FolderLock FolderLock::also_for(FolderRef other) const { return {std::move(other), file_}; }
+FolderLock FolderLock::also_for(FolderRef other) const { return {std::move(other), file_, server_}; }
 
 // The lock is a record lock of the open file (F_OFD_SETLK, fd.hpp) on the
 // folder's kLockFileName, opened in the folder for reading and writing
@@ -326,6 +354,7 @@ Locked FolderLocker::lock(FileSystem& fs, const FolderRef& folder, LockBudget& b
     const bool had = try_record_lock(lock.file(), /*exclusive=*/true) == 0;
     if (had && lock.guards()) {
       remove_second_names(fs, lock);
+      if (locks_stay_here(fs, *folder)) return with_server_lock(fs, std::move(lock), budget, on_wait);
       return {std::move(lock), {}};
     }
     if (!had && !lock_busy(errno)) return failed(fault(LockFailure::kRefused));
@@ -356,6 +385,7 @@ FolderLocks::Outcome FolderLocks::fail(Outcome how, const FolderRef& folder) {
 FolderLocks::Outcome FolderLocks::take(const std::vector<FolderRef>& folders) {
   let_go();
   unlocked_.clear();
+  removed_.clear();
   failed_ = nullptr;
   std::map<Id, FolderRef> ordered;  // by device and inode, each once
   for (const FolderRef& folder : folders) {
@@ -369,6 +399,7 @@ FolderLocks::Outcome FolderLocks::take(const std::vector<FolderRef>& folders) {
     Locked got = locker_->lock(fs_, folder, budget_, held_, [&, id = id, f = folder] {
       if (said_waiting_.insert(id).second && on_wait_) on_wait_(*f);
     });
+    if (got.removed) removed_.push_back({folder, std::move(*got.removed)});
     if (got.lock) {
       ever_held_.insert(id);
       held_.push_back(std::move(*got.lock));
@@ -411,6 +442,8 @@ FolderLocks::Outcome outcome_of(LockFailure failure, bool held_before) {
     case LockFailure::kNotPlainFile:
     case LockFailure::kGoneEachTime:
     case LockFailure::kNoIdentity:
+    case LockFailure::kServerLockRefused:
+    case LockFailure::kServerLockLeft:
       break;
   }
   return held_before ? Outcome::kTaken : Outcome::kDone;

@@ -1172,7 +1172,9 @@ TEST_F(Saving, AsRootTheLoadTheSilentReportAndTheLockFilesKeepTheRules) {
 TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
   // Something else at the lock file's name is said as what it is, also
   // where this user may not open it; a lock file that cannot be made, or
-  // that is gone each time it is looked for, is said so, and one of the
+  // that is gone each time it is looked for, is said so, as is a server
+  // lock (on a mount whose record locks stay on this machine) that cannot
+  // be made, and one of the
   // saver's own that it may not open is not said to be another's. The save
   // goes on; before the submission note of an execute clears the screen,
   // the notice waits for RETURN, and a silent run's report holds it.
@@ -1195,6 +1197,8 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
        "its lock file .kelp-save.lock cannot be created: too many files are open"},
       {[](FaultyFiles& f) { f.lock_name_taken = 3; },
        "its lock file .kelp-save.lock was removed each time before it could be opened"},
+      {[](FaultyFiles& f) { f.mounts = testing::mount_line("."), f.held_error = EOPNOTSUPP; },
+       "its lock file .kelp-save.held cannot be created: the system refuses it"},
   };
   const std::string wait = " \n Press <RETURN> to continue: ";
   const struct {

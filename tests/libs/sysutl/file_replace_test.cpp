@@ -536,7 +536,8 @@ TEST(FolderLockFailure, EndsTheSaveOrLetsItGoOnUnlocked) {
       {F::kTaken, O::kTaken, O::kTaken},       {F::kTakenTooOften, O::kTakenTooOften, O::kTakenTooOften},
       {F::kRefused, O::kDone, O::kTaken},      {F::kCannotCreate, O::kDone, O::kTaken},
       {F::kCannotOpen, O::kDone, O::kTaken},   {F::kNotPlainFile, O::kDone, O::kTaken},
-      {F::kGoneEachTime, O::kDone, O::kTaken}, {F::kNoIdentity, O::kDone, O::kTaken}};
+      {F::kGoneEachTime, O::kDone, O::kTaken}, {F::kNoIdentity, O::kDone, O::kTaken},
+      {F::kServerLockRefused, O::kDone, O::kTaken}, {F::kServerLockLeft, O::kDone, O::kTaken}};
   for (const auto& [failure, first, held_before] : rows) {
     EXPECT_EQ(outcome_of(failure, false), first) << static_cast<int>(failure);
     EXPECT_EQ(outcome_of(failure, true), held_before) << static_cast<int>(failure);
