@@ -118,7 +118,9 @@ TEST_F(SavesThroughSshfs, TwoMachinesSavingOneFileAtOnceLoseNothing) {
       for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
         generations.insert(whose((net.served() / folder / name).string()));
       }
-      EXPECT_EQ(generations, (std::multiset<std::optional<int>>{0, 1, 2}));
+      EXPECT_EQ(generations, (std::multiset<std::optional<int>>{0, 1, 2}))
+          << "session 1:\n" << testing::slurp((net.served().parent_path() / "screen1").string())
+          << "\nsession 2:\n" << testing::slurp((net.served().parent_path() / "screen2").string());
       EXPECT_EQ(testing::entries_of(net.served() / folder), (std::set<std::string>{"LASTBAK", "RONDBAK", "RONDDAT"}));
     }
   }
