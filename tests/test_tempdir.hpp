@@ -9,6 +9,7 @@
 #include <grp.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -201,6 +202,15 @@ class OwnedAsFile : public FileSystem::ReadFile {
   std::pair<unsigned, unsigned> owner_;
 };
 
+// A line of the mount table (/proc/self/mountinfo) for a mount of the type
+// `type` on the device of the folder `dir`.
+inline std::string mount_line(const std::string& dir, std::string_view type = "fuse.sshfs") {
+  struct stat st {};
+  EXPECT_EQ(::stat(dir.c_str(), &st), 0) << dir;
+  return "99 1 " + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev)) +
+         " / /mnt/share rw,nosuid,nodev,relatime - " + std::string(type) + " user@server:/srv rw\n";
+}
+
 // A file layer that keeps every file of the session in a fresh directory of
 // its own, removed with the object: relative names start there instead of
 // in the working directory.
@@ -260,16 +270,19 @@ class HeldInUse {
 // walk from the working directory names them: kCreate, no new file can be
 // made; kWrite, a new file is made but nothing written reaches it (a full
 // disk: /dev/full); kOpenWrite, a file opened for writing in place fails at
-// its first byte; kRename, nothing is renamed onto the target. The names in
+// its first byte; kRename, nothing is renamed onto the target; kSnatched,
+// another session removes the temporary just before its rename. The names in
 // `unreadable` and `unwritable` are refused as a user without read or
 // write permission meets them (the tests run as root, who meets none); those
 // in `unexaminable` give no protection to copy; those in `read_errors` open
 // but fail at their first read; a `no_lock` layer cannot lock, as some file
-// systems cannot (pass it as the save's locker). `born` records the
+// systems cannot (pass it as the save's locker). `mounts`, where given, is
+// the mount table it shows (mount_line), and `held_error` fails the
+// exclusive create of a server lock so. `born` records the
 // permission bits of every new file as it is created, before anything
 // widens them.
 struct FaultyFiles : FileSystem, FolderLocker {
-  enum Step { kNone, kCreate, kWrite, kOpenWrite, kRename };
+  enum Step { kNone, kCreate, kWrite, kOpenWrite, kRename, kSnatched };
   explicit FaultyFiles(Step step = kNone, std::string target = {}) : step(step), target(std::move(target)) {}
   Step step;
   std::string target;  // empty: every file
@@ -295,6 +308,10 @@ struct FaultyFiles : FileSystem, FolderLocker {
   // session's lock file came first, and was gone when looked for).
   int lock_birth_error = 0;
   int lock_name_taken = 0;
+  std::string mounts;
+  int held_error = 0;
+
+  std::string mount_info() override { return mounts.empty() ? FileSystem::mount_info() : mounts; }
 
   bool aims_at_temporary(const Place& at) const {
     return target.empty() || at.path().starts_with(target + ".kelp");
@@ -334,6 +351,7 @@ struct FaultyFiles : FileSystem, FolderLocker {
   }
   Fd create_exclusive(const Place& at, unsigned mode) override {
     if (lock_birth_error != 0 && is_lock_file(at)) return errno = lock_birth_error, Fd();
+    if (held_error != 0 && at.leaf == kServerLockName) return errno = held_error, Fd();
     Fd fd = FileSystem::create_exclusive(at, mode);
     struct stat st {};
     if (fd && ::fstat(fd.get(), &st) == 0) born[at.path()] = st.st_mode & 07777;
@@ -377,6 +395,7 @@ struct FaultyFiles : FileSystem, FolderLocker {
       errno = EIO;
       return false;
     }
+    if (step == kSnatched && (target.empty() || to.path() == target)) remove_at(from);
     return FileSystem::rename_at(from, to);
   }
   bool link_at(const Place& from, const Place& to) override {

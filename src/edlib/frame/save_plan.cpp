@@ -128,9 +128,24 @@ std::string why_unlocked(const LockFault& fault) {
       return "its device and inode numbers cannot be read";
     case LockFailure::kRefused:
       return "its file system refuses locks";
+    case LockFailure::kServerLockRefused:
+      return "its lock file " + std::string(kServerLockName) + " cannot be created: " +
+             std::string(refusal_words(fault.why));
+    case LockFailure::kServerLockLeft:
+      return "its lock file " + std::string(kServerLockName) + ", left by a session that ended, cannot be removed: " +
+             std::string(refusal_words(fault.why));
     default:
       return std::string(refusal_words(Refusal::kFailed));
   }
+}
+
+void say_removed(Session& s, int out, const FolderLocks::Removed& left) {
+  const std::string whose = left.holder.host.empty()
+                                ? std::string("a session that cannot be named")
+                                : "process " + left.holder.process + " on host " + shown_name(left.holder.host);
+  say(s, out,
+      "The save lock that " + whose + " left in " + folder_words(s.files(), *left.folder) +
+          " was removed: it was no longer renewed, so that session is no longer saving.");
 }
 
 void say_unlocked(Session& s, int out, const FolderLocks::Unlocked& folder) {
@@ -263,8 +278,10 @@ void clean_up(FileSystem& fs, const FolderLocks& locks, const std::vector<Resolv
   for (const Resolved& r : names) {
     for (const Resolution* n : {&r.data, &r.backup, &r.oldest}) written.insert(n->at().leaf);
   }
-  // So do the temporaries of lock files that a killed session was making.
+  // So do the temporaries of lock files that a killed session was making,
+  // and of the files a save made to read a server's clock.
   written.insert(std::string(kLockFileName));
+  written.insert(std::string(kServerLockName));
   for (const FolderLock& lock : locks.held()) remove_stale_temporaries(fs, lock.folder(), written);
 }
 
@@ -405,6 +422,11 @@ SaveOutcome save_files(Session& s, std::vector<SaveFile>& files, const SaveSetup
     for (const auto& folder : locks.unlocked()) {
       if (setup.report != setup.out) say_unlocked(s, setup.report, folder);
       say_unlocked(s, setup.out, folder);
+      unread = true;
+    }
+    for (const auto& left : locks.removed()) {
+      if (setup.report != setup.out) say_removed(s, setup.report, left);
+      say_removed(s, setup.out, left);
       unread = true;
     }
 

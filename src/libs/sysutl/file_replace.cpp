@@ -1,15 +1,18 @@
 #include "sysutl/file_replace.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <array>
+#include <cerrno>
 #include <istream>
 #include <memory>
 #include <ostream>
 
 #include "sysutl/held_signals.hpp"
+#include "sysutl/server_lock.hpp"
 
 namespace kelp {
 
@@ -30,6 +33,14 @@ bool copy_stream(std::istream& in, std::ostream& out, bool& read_failed) {
   }
   read_failed = in.bad();
   return !read_failed;
+}
+
+// Whether a rename of the temporary `temp` failed with `error` because the
+// temporary was gone: its folder is still there, so another session (whose
+// clean-up took it for a killed session's) removed it.
+bool temporary_removed(const Place& temp, int error) {
+  struct stat folder {};
+  return error == ENOENT && ::fstat(temp.folder->fd(), &folder) == 0 && folder.st_nlink > 0;
 }
 
 }  // namespace
@@ -121,7 +132,8 @@ bool FileReplacement::commit(const std::function<void(std::size_t)>& in_place) {
   for (std::size_t k = committed_; k < staged_.size(); ++k) {
     Staged& st = staged_[k];
     if (!fs_.rename_at(st.temp, st.target)) {
-      const Refusal why = fs_.refusal_at(st.target, FileStep::kRename, errno);
+      const Refusal why = temporary_removed(st.temp, errno) ? Refusal::kTemporaryRemoved
+                                                            : fs_.refusal_at(st.target, FileStep::kRename, errno);
       for (std::size_t j = k; j < staged_.size(); ++j) {
         fs_.remove_at(staged_[j].temp);
         staged_[j].temp_there = false;
@@ -137,9 +149,18 @@ bool FileReplacement::commit(const std::function<void(std::size_t)>& in_place) {
 }
 
 void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names) {
+  // Where record locks stay on this machine, a temporary another machine
+  // holds in use shows no lock here: only its age tells a leftover.
+  std::optional<ServerAges> by_age;
+  if (locks_stay_here(fs, *folder)) by_age.emplace(fs, folder, ServerLockTimes{}.stale_after);
   for (const std::string& name : fs.regular_files_in(*folder)) {
     const bool stale = std::ranges::any_of(names, [&](const std::string& n) { return is_temporary_of(name, n); });
-    if (stale) fs.remove_unheld(Place{folder, name});
+    const Place at{folder, name};
+    if (stale && by_age) {
+      if (by_age->stale(at)) fs.remove_at(at);
+    } else if (stale) {
+      fs.remove_unheld(at);
+    }
   }
 }
 

@@ -112,7 +112,9 @@ class FileReplacement {
 // (without folder) that a replacement killed part way left behind: regular
 // files only, each removed under its own write lock, so none that a
 // replacement still holds in use (FileSystem::remove_unheld); every other
-// name is left alone. Only for a save that holds the folder's lock.
+// name is left alone. Where record locks stay on one machine
+// (server_lock.hpp) a temporary is removed by its age alone. Only for a
+// save that holds the folder's lock.
 void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names);
 
 // Replaces the whole contents of the file `to` (resolved once) by `bytes`,

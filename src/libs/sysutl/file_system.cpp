@@ -10,6 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ios>
 #include <random>
 #include <streambuf>
@@ -584,6 +586,11 @@ bool FileSystem::keep_holders(const Fd& fd, std::optional<unsigned> mode, const 
 }
 
 bool FileSystem::examine_at(const Place& at, struct stat& st) { return fstat_at(at, st) == 0; }
+
+std::string FileSystem::mount_info() {
+  std::ifstream in("/proc/self/mountinfo");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 bool FileSystem::close(std::ostream& out) {
   out.flush();

@@ -87,6 +87,7 @@ struct Refusal {
     kTooManyFiles,         // this process, or the system, has too many files open
     kNoProtection,         // its permissions cannot be read, or not given to the file that replaces it
     kOthersFile,           // another user's file that its owner may write, and this user may not
+    kTemporaryRemoved,     // its temporary was gone at its rename: another session removed it
     kFailed,               // the system refused it for another reason
   };
   Kind kind = kNone;
@@ -322,6 +323,9 @@ class FileSystem {
   // The status of what `at` names, no link followed; false, with errno
   // set, when it cannot be examined.
   virtual bool examine_at(const Place& at, struct stat& st);
+  // The mounts this process sees, as /proc/self/mountinfo lists them (one
+  // mount a line); "" when they cannot be read.
+  virtual std::string mount_info();
 
   // ---- By name: resolve, then the step at the place ----
   // nullptr also when the name is refused.

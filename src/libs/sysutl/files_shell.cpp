@@ -272,6 +272,8 @@ std::string refusal_words(Refusal why) {
       return "its permissions cannot be kept";
     case Refusal::kOthersFile:
       return "another user's file (" + user_name(why.owner) + "'s) that you may not write";
+    case Refusal::kTemporaryRemoved:
+      return "another session removed its temporary copy";
     case Refusal::kFailed:
       return "the system refuses it";
     case Refusal::kNone:

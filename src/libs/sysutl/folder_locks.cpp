@@ -269,10 +269,15 @@ std::variant<Fd, LockFault> open_lock_file(FileSystem& fs, const FolderRef& fold
   struct stat dir {};
   if (::fstat(folder->fd(), &dir) != 0) return fault(LockFailure::kNoIdentity);
   const FolderWriters writers = writers_in(folder->fd(), dir);
+  // Shown but gone at the open: on a network mount, its attribute cache may
+  // show it for a while after another machine removed it, so it is made anew
+  // without looking at it first.
+  bool shown_gone = false;
   for (int looks = 0; looks < kMostLooks;) {
     struct stat there {};
-    if (!fs.examine_at(at, there)) {
-      if (errno != ENOENT) return fault(LockFailure::kCannotOpen, fs.refusal_at(at, FileStep::kWrite, errno));
+    const bool gone = std::exchange(shown_gone, false);
+    if (gone || !fs.examine_at(at, there)) {
+      if (!gone && errno != ENOENT) return fault(LockFailure::kCannotOpen, fs.refusal_at(at, FileStep::kWrite, errno));
       auto made = make_lock_file(fs, at, dir, writers);
       if (auto* fd = std::get_if<Fd>(&made)) return std::move(*fd);
       if (const Refusal why = std::get<Refusal>(made); why != Refusal::kNone) {
@@ -285,6 +290,7 @@ std::variant<Fd, LockFault> open_lock_file(FileSystem& fs, const FolderRef& fold
     Fd fd = fs.open_existing(at, kFlags);
     if (!fd && errno == ENOENT) {
       ++looks;
+      shown_gone = true;
       continue;
     }
     if (!fd) {
@@ -343,7 +349,35 @@ bool LockBudget::look_again(std::pair<std::uint64_t, std::uint64_t> folder) {
 FolderLock::FolderLock(FolderRef folder, Fd file)
     : folder_(std::move(folder)), file_(std::make_shared<const Fd>(std::move(file))) {}
 
-bool FolderLock::guards() const { return holds(lock_file_of(folder_), *file_); }
+namespace {
+
+// The lock of a folder whose record locks stay on this machine, holding
+// the folder's server lock too, waited for by the save's deadline; or why
+// there is none (the record lock then goes too).
+Locked with_server_lock(FileSystem& fs, FolderLock lock, LockBudget& budget, const std::function<void()>& on_wait) {
+  ServerLockTry got = take_server_lock(fs, lock.folder(), budget.server, budget.deadline, on_wait);
+  Locked result{std::nullopt, {}, std::move(got.removed)};
+  switch (got.failure) {
+    case ServerLockTry::Failure::kNone:
+      lock.hold_too(std::move(got.lock));
+      result.lock = std::move(lock);
+      break;
+    case ServerLockTry::Failure::kStillHeld:
+      result.fault = fault(LockFailure::kStillHeld);
+      break;
+    case ServerLockTry::Failure::kRefused:
+      result.fault = fault(LockFailure::kServerLockRefused, got.why);
+      break;
+    case ServerLockTry::Failure::kStuck:
+      result.fault = fault(LockFailure::kServerLockLeft, got.why);
+      break;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool FolderLock::guards() const { return holds(lock_file_of(folder_), *file_) && (!server_ || server_->guards()); }
 
 bool FolderLock::locks(const Fd& fd) const {
   struct stat mine {};
@@ -352,7 +386,7 @@ bool FolderLock::locks(const Fd& fd) const {
          mine.st_ino == other.st_ino;
 }
 
-FolderLock FolderLock::also_for(FolderRef other) const { return {std::move(other), file_}; }
+FolderLock FolderLock::also_for(FolderRef other) const { return {std::move(other), file_, server_}; }
 
 // The lock is a record lock of the open file (F_OFD_SETLK, fd.hpp) on the
 // folder's kLockFileName, opened in the folder for reading and writing
@@ -374,6 +408,7 @@ Locked FolderLocker::lock(FileSystem& fs, const FolderRef& folder, LockBudget& b
     const bool had = try_record_lock(lock.file(), /*exclusive=*/true) == 0;
     if (had && lock.guards()) {
       remove_second_names(fs, lock);
+      if (locks_stay_here(fs, *folder)) return with_server_lock(fs, std::move(lock), budget, on_wait);
       return {std::move(lock), {}};
     }
     if (!had && !lock_busy(errno)) return failed(fault(LockFailure::kRefused));
@@ -404,6 +439,7 @@ FolderLocks::Outcome FolderLocks::fail(Outcome how, const FolderRef& folder) {
 FolderLocks::Outcome FolderLocks::take(const std::vector<FolderRef>& folders) {
   let_go();
   unlocked_.clear();
+  removed_.clear();
   failed_ = nullptr;
   std::map<Id, FolderRef> ordered;  // by device and inode, each once
   for (const FolderRef& folder : folders) {
@@ -417,6 +453,7 @@ FolderLocks::Outcome FolderLocks::take(const std::vector<FolderRef>& folders) {
     Locked got = locker_->lock(fs_, folder, budget_, held_, [&, id = id, f = folder] {
       if (said_waiting_.insert(id).second && on_wait_) on_wait_(*f);
     });
+    if (got.removed) removed_.push_back({folder, std::move(*got.removed)});
     if (got.lock) {
       ever_held_.insert(id);
       held_.push_back(std::move(*got.lock));
@@ -459,6 +496,8 @@ FolderLocks::Outcome outcome_of(LockFailure failure, bool held_before) {
     case LockFailure::kNotPlainFile:
     case LockFailure::kGoneEachTime:
     case LockFailure::kNoIdentity:
+    case LockFailure::kServerLockRefused:
+    case LockFailure::kServerLockLeft:
       break;
   }
   return held_before ? Outcome::kTaken : Outcome::kDone;

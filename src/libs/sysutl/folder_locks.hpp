@@ -27,7 +27,9 @@
 //    keeps no permissions it serves whatever bits it shows;
 //  - one file under two names is held once by a save;
 //  - a save waits for all its locks until one deadline, and takes a lock
-//    that was taken from it again a bounded number of times in all.
+//    that was taken from it again a bounded number of times in all;
+//  - where record locks stay on one machine (sshfs and its kin), the lock
+//    of a folder also holds its server lock (server_lock.hpp).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -41,6 +43,7 @@
 #include <vector>
 
 #include "sysutl/file_system.hpp"
+#include "sysutl/server_lock.hpp"
 
 namespace kelp {
 
@@ -60,6 +63,8 @@ enum class LockFailure {
   kNotPlainFile,   // the lock file's name holds no regular file: LockFault::type says what
   kGoneEachTime,   // its lock file was found and gone again each time it was to be opened
   kNoIdentity,     // the folder's device and inode numbers cannot be read
+  kServerLockRefused,  // its server lock cannot be made: LockFault::why
+  kServerLockLeft,     // a server lock a session left cannot be removed: LockFault::why
 };
 
 // Who could remove a lock file that this user may not open.
@@ -87,24 +92,29 @@ class FolderLock {
   const FolderRef& folder() const { return folder_; }
   const Fd& file() const { return *file_; }
   // Whether it still guards its folder: the lock file's name there still
-  // holds the file locked.
+  // holds the file locked, and its server lock's name this save's file.
   bool guards() const;
   // Whether the file open on `fd` is the file locked.
   bool locks(const Fd& fd) const;
   // This lock, held for the folder `other` whose lock file is the same
   // file.
   FolderLock also_for(FolderRef other) const;
+  // Holds the folder's server lock too, and lets go of it first.
+  void hold_too(std::shared_ptr<const ServerLock> server) { server_ = std::move(server); }
 
  private:
-  FolderLock(FolderRef folder, std::shared_ptr<const Fd> file) : folder_(std::move(folder)), file_(std::move(file)) {}
+  FolderLock(FolderRef folder, std::shared_ptr<const Fd> file, std::shared_ptr<const ServerLock> server)
+      : folder_(std::move(folder)), file_(std::move(file)), server_(std::move(server)) {}
   FolderRef folder_;
   std::shared_ptr<const Fd> file_;
+  std::shared_ptr<const ServerLock> server_;  // where record locks stay on this machine
 };
 
 // What a lock attempt gives: the lock, or why there is none.
 struct Locked {
   std::optional<FolderLock> lock;
   LockFault fault;
+  std::optional<LockHolder> removed{};  // whose server lock, left by a session that ended, was removed
 };
 
 // The time of day by the system's clock.
@@ -134,6 +144,9 @@ struct LockBudget {
   // that may be in another session's birth; the first call for a folder
   // starts its time.
   bool look_again(std::pair<std::uint64_t, std::uint64_t> folder);
+  // Where record locks stay on this machine: how server locks are renewed
+  // and when one is a leftover.
+  ServerLockTimes server{};
 };
 
 // How one folder is locked. A save takes every lock through one, so that
@@ -169,6 +182,11 @@ class FolderLocks {
     FolderRef folder;
     LockFault fault;
   };
+  // A server lock that a session which ended left in a folder, removed.
+  struct Removed {
+    FolderRef folder;
+    LockHolder holder;
+  };
   // What a take came to.
   enum class Outcome {
     kDone,           // every folder locked but those in unlocked()
@@ -201,6 +219,9 @@ class FolderLocks {
   // may not write in is not among them: the save is refused there, and
   // says that alone.
   const std::vector<Unlocked>& unlocked() const { return unlocked_; }
+  // The server locks the last take removed (each is removed, and said,
+  // once).
+  const std::vector<Removed>& removed() const { return removed_; }
   // The folder that ended the last take, when it was not kDone.
   const FolderRef& failed() const { return failed_; }
   // The locks held, each with its folder.
@@ -224,6 +245,7 @@ class FolderLocks {
   std::set<Id> ever_held_;      // in this save
   std::vector<FolderLock> held_;
   std::vector<Unlocked> unlocked_;
+  std::vector<Removed> removed_;
   FolderRef failed_;
 };
 

@@ -270,6 +270,7 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       {"RONDDAT", FaultyFiles::kWrite, {}, false, io},
       {"RONDBAK", FaultyFiles::kWrite, {}, false, io},
       {"LASTBAK", FaultyFiles::kRename, {}, false, io},
+      {"LASTBAK", FaultyFiles::kSnatched, {}, false, "     Reason: another session removed its temporary copy\n"},
       {"RONDDAT", FaultyFiles::kRename, {}, false, io},
       {"RONDDAT", FaultyFiles::kRename, {}, true, io},
       {"RONDDAT", FaultyFiles::kNone, dir, false, irregular},
@@ -1273,9 +1274,10 @@ TEST_F(Saving, AsRootTheLoadTheSilentReportAndTheLockFilesKeepTheRules) {
 TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
   // Something else at the lock file's name is said as what it is, also
   // where this user may not open it; a lock file that cannot be made, or
-  // that is gone each time it is looked for, is said so, and one of the
-  // saver's own that it may not open, and cannot replace, is not said to be
-  // another's. The save
+  // that is gone each time it is looked for, is said so, as is a server
+  // lock (on a mount whose record locks stay on this machine) that cannot
+  // be made, and one of the saver's own that it may not open, and cannot
+  // replace, is not said to be another's. The save
   // goes on; before the submission note of an execute clears the screen,
   // the notice waits for RETURN, and a silent run's report holds it.
   const struct {
@@ -1299,6 +1301,8 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
        "its lock file .kelp-save.lock cannot be created: too many files are open"},
       {[](FaultyFiles& f) { f.lock_name_taken = 3; },
        "its lock file .kelp-save.lock was removed each time before it could be opened"},
+      {[](FaultyFiles& f) { f.mounts = testing::mount_line("."), f.held_error = EOPNOTSUPP; },
+       "its lock file .kelp-save.held cannot be created: the system refuses it"},
   };
   const std::string wait = " \n Press <RETURN> to continue: ";
   const struct {

@@ -157,7 +157,8 @@ TEST_F(FileReplace, ANameIsResolvedThroughEveryLinkOnItsWay) {
 // just before so many opens, and its temporary just before the link. An
 // existing one may be refused to this save at so many opens (-1: at
 // every one), as to a user who may not open it, meanwhile showing another
-// group and, where kept new, changed again at each.
+// group and, where kept new, changed again at each. A cache may show it
+// while it is gone, as a network mount's attribute cache does.
 struct OddLockFiles : testing::FaultyFiles {
   int births = 0;  // of the lock file or its temporary
   bool thief = false;
@@ -173,8 +174,10 @@ struct OddLockFiles : testing::FaultyFiles {
   bool kept_new = false;
   FolderRef folder;  // where the intruder locks
   bool intruding = false;
+  bool cached = false;
   bool examine_at(const Place& at, struct stat& st) override {
-    const bool shown = FaultyFiles::examine_at(at, st);
+    bool shown = FaultyFiles::examine_at(at, st);
+    if (!shown && cached && at.leaf == kLockFileName) st = {}, st.st_mode = S_IFREG | 0600, shown = true;
     if (shown && at.leaf == kLockFileName && refused != 0 && shown_group) st.st_gid = *shown_group;
     return shown;
   }
@@ -242,8 +245,9 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
   // lock file's list instead. A lock file taken away at once is taken again
   // five times at most, or until the deadline; one found taken and then
   // gone, found and gone at the open, or whose temporary is gone at the
-  // link is looked for again, three times at most. Where two first saves
-  // meet without hard links, the second locks the first one's. Only where
+  // link is looked for again, three times at most; one shown (by a cache)
+  // but gone at its open is made anew. Where two first saves meet without
+  // hard links, the second locks the first one's. Only where
   // links fail is it born at its name. No temporary of it is left. One this
   // user may not open that may be in another session's birth (it lacks the
   // folder's group, or the list it is to have) is looked at again, saying
@@ -332,6 +336,8 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
        .odd = [](OddLockFiles& o) { o.lock_name_taken = 3; }, .births = 3},
       {.what = "found, then gone at the open", .folder = 0700, .existing = 0600, .lock = 0600,
        .odd = [](OddLockFiles& o) { o.gone_at_open = 1; }},
+      {.what = "shown by a cache once gone", .folder = 0700, .lock = 0600,
+       .odd = [](OddLockFiles& o) { o.cached = true; }},
       {.what = "its temporary gone at the link", .folder = 0700, .lock = 0600,
        .odd = [](OddLockFiles& o) { o.temp_gone = true; }, .births = 2},
       {.what = "two first saves meet, no hard links", .folder = 0700, .lock = 0600,
@@ -728,7 +734,8 @@ TEST(FolderLockFailure, EndsTheSaveOrLetsItGoOnUnlocked) {
       {F::kTaken, O::kTaken, O::kTaken},       {F::kTakenTooOften, O::kTakenTooOften, O::kTakenTooOften},
       {F::kRefused, O::kDone, O::kTaken},      {F::kCannotCreate, O::kDone, O::kTaken},
       {F::kCannotOpen, O::kDone, O::kTaken},   {F::kNotPlainFile, O::kDone, O::kTaken},
-      {F::kGoneEachTime, O::kDone, O::kTaken}, {F::kNoIdentity, O::kDone, O::kTaken}};
+      {F::kGoneEachTime, O::kDone, O::kTaken}, {F::kNoIdentity, O::kDone, O::kTaken},
+      {F::kServerLockRefused, O::kDone, O::kTaken}, {F::kServerLockLeft, O::kDone, O::kTaken}};
   for (const auto& [failure, first, held_before] : rows) {
     EXPECT_EQ(outcome_of(failure, false), first) << static_cast<int>(failure);
     EXPECT_EQ(outcome_of(failure, true), held_before) << static_cast<int>(failure);

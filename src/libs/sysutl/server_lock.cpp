@@ -1,0 +1,247 @@
+#include "sysutl/server_lock.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace kelp {
+
+namespace {
+
+// The pause between two looks at a server lock another session holds.
+constexpr std::chrono::milliseconds kRetry{50};
+// How often a server lock found there and gone at its open (another
+// session removed it) is tried again at once, before a pause.
+constexpr int kMostLooks = 3;
+// The most of a server lock's text that is read: a host name and two
+// numbers.
+constexpr std::size_t kMostSaid = 512;
+constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+std::chrono::system_clock::time_point changed_of(const struct stat& st) {
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+}
+
+// A server lock as found: what it says, and when the server last changed it.
+struct Found {
+  std::string says;
+  std::chrono::system_clock::time_point changed;
+};
+
+// The server lock at `at`, read through an open descriptor, which shows
+// its change as the server has it; nullopt (errno set) when it cannot be
+// opened or is no regular file.
+std::optional<Found> read_at(FileSystem& fs, const Place& at) {
+  const Fd fd = fs.open_existing(at, kReadFlags);
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return errno = EISDIR, std::nullopt;
+  std::array<char, kMostSaid> text{};
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return Found{std::string(text.data(), got), changed_of(st)};
+}
+
+// The server's clock less this machine's, read from a file made in `folder`
+// (under a temporary name, and removed at once, closed first: a FUSE file
+// system keeps a file removed while open under a hidden name until it is
+// closed); nothing where none can be made there.
+std::chrono::system_clock::duration server_ahead(FileSystem& fs, const FolderRef& folder) {
+  const Place probe = temporary_beside({folder, std::string(kServerLockName)});
+  Fd fd = fs.create_exclusive(probe, 0600);
+  struct stat st {};
+  const bool seen = fd && ::fstat(fd.get(), &st) == 0;
+  const auto here = std::chrono::system_clock::now();
+  if (fd) fd.reset(), fs.remove_at(probe);
+  return seen ? changed_of(st) - here : std::chrono::system_clock::duration::zero();
+}
+
+// What this process's server lock says: its host, its process and a token
+// of its own (a host name and a process number may come again).
+std::string said_by_this_process() {
+  std::array<char, 256> host{};
+  if (::gethostname(host.data(), host.size() - 1) != 0 || host[0] == '\0') std::ranges::copy("unknown", host.begin());
+  std::random_device random;
+  std::ostringstream says;
+  says << host.data() << ' ' << ::getpid() << ' ' << std::hex << random() << random() << '\n';
+  return says.str();
+}
+
+LockHolder holder_of(std::string_view says) {
+  says = says.substr(0, says.find('\n'));
+  const auto blank = says.find(' ');
+  if (blank == std::string_view::npos || blank == 0) return {};
+  const std::string_view host = says.substr(0, blank);
+  std::string_view process = says.substr(blank + 1);
+  process = process.substr(0, process.find(' '));
+  if (process.empty() || !std::ranges::all_of(process, [](char c) { return c >= '0' && c <= '9'; })) return {};
+  return {std::string(host), std::string(process)};
+}
+
+bool write_all(const Fd& fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = ::write(fd.get(), text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// Pauses before another look: false, at once, when the deadline has passed.
+bool pause_until(std::chrono::steady_clock::time_point deadline) {
+  const auto left = deadline - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return false;
+  std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kRetry));
+  return true;
+}
+
+// Whether what was last changed at `changed` is older than `age` by the
+// server's clock now (`ahead` of this machine's); a change ahead of it is
+// not.
+bool older(std::chrono::system_clock::time_point changed, std::chrono::system_clock::duration ahead,
+           std::chrono::system_clock::duration age) {
+  const auto now = std::chrono::system_clock::now() + ahead;
+  return changed <= now && now - changed > age;
+}
+
+}  // namespace
+
+bool locks_stay_here(std::string_view mount_info, std::uint64_t dev) {
+  const std::string device = std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
+  std::istringstream lines{std::string(mount_info)};
+  for (std::string line; std::getline(lines, line);) {
+    // id, parent, major:minor, root, mount point, options, optional
+    // fields, "-", type, source, options.
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;) fields.push_back(field);
+    if (fields.size() < 9 || fields[2] != device) continue;
+    const auto dash = std::find(fields.begin() + 6, fields.end(), "-");
+    if (dash == fields.end() || dash + 1 == fields.end()) continue;
+    const std::string& type = dash[1];
+    if (type == "fuse" || type.starts_with("fuse.")) return true;
+  }
+  return false;
+}
+
+bool locks_stay_here(FileSystem& fs, const Folder& folder) {
+  struct stat st {};
+  return ::fstat(folder.fd(), &st) == 0 && locks_stay_here(fs.mount_info(), st.st_dev);
+}
+
+ServerLock::ServerLock(FileSystem& fs, Place at, Fd fd, std::string says,
+                       std::chrono::steady_clock::duration renew_every)
+    : fs_(fs), at_(std::move(at)), fd_(std::move(fd)), says_(std::move(says)), every_(renew_every) {
+  // The thread is born with every signal blocked, so that the signals a
+  // commit holds back never reach the program through it.
+  sigset_t all;
+  sigset_t old;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &old);
+  renewer_ = std::thread([this] { renew(); });
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+ServerLock::~ServerLock() {
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    ending_ = true;
+  }
+  wake_.notify_all();
+  renewer_.join();
+  const bool mine = guards();
+  fd_.reset();  // closed before it goes, as server_ahead's file
+  if (mine) fs_.remove_at(at_);
+}
+
+void ServerLock::renew() {
+  std::unique_lock<std::mutex> hold(mutex_);
+  while (!wake_.wait_for(hold, every_, [this] { return ending_; })) {
+    // Written again in place: the server stamps it with its own clock.
+    [[maybe_unused]] const ssize_t put = ::pwrite(fd_.get(), says_.data(), says_.size(), 0);
+  }
+}
+
+bool ServerLock::guards() const {
+  const auto found = read_at(fs_, at_);
+  return found && found->says == says_;
+}
+
+ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const ServerLockTimes& times,
+                               std::chrono::steady_clock::time_point deadline, const std::function<void()>& on_wait) {
+  using Failure = ServerLockTry::Failure;
+  const Place at{folder, std::string(kServerLockName)};
+  const std::string mine = said_by_this_process();
+  ServerLockTry got;
+  std::optional<std::chrono::system_clock::duration> ahead;
+  int gone = 0;  // found and gone at its open, in a row
+  for (;;) {
+    Fd fd = fs.create_exclusive(at, 0644);
+    if (fd) {
+      if (!write_all(fd, mine)) {
+        got.why = refusal_of(errno, FileStep::kWrite);
+        fs.remove_at(at);
+        got.failure = Failure::kRefused;
+        return got;
+      }
+      got.lock = std::make_shared<ServerLock>(fs, at, std::move(fd), mine, times.renew_every);
+      return got;
+    }
+    if (errno != EEXIST) {
+      got.failure = Failure::kRefused;
+      got.why = fs.refusal_at(at, FileStep::kCreate, errno);
+      return got;
+    }
+    const auto found = read_at(fs, at);
+    if (!found && errno == ENOENT && ++gone < kMostLooks) continue;
+    if (found) {
+      gone = 0;
+      if (!ahead) ahead = server_ahead(fs, folder);
+      // Removed only while it is still the one judged: another session
+      // that judged it so too may have made its own there meanwhile.
+      if (older(found->changed, *ahead, times.stale_after)) {
+        const auto again = read_at(fs, at);
+        if (again && again->says == found->says && again->changed == found->changed) {
+          if (!fs.remove_at(at) && errno != ENOENT) {
+            got.failure = Failure::kStuck;
+            got.why = fs.refusal_at(at, FileStep::kRename, errno);
+            return got;
+          }
+          got.removed = holder_of(found->says);
+        }
+        continue;
+      }
+    }
+    if (on_wait) on_wait();
+    if (!pause_until(deadline)) {
+      got.failure = Failure::kStillHeld;
+      return got;
+    }
+  }
+}
+
+bool ServerAges::stale(const Place& at) {
+  struct stat st {};
+  const auto found = read_at(fs_, at);
+  if (!found && !fs_.examine_at(at, st)) return false;
+  if (!ahead_) ahead_ = server_ahead(fs_, folder_);
+  return older(found ? found->changed : changed_of(st), *ahead_, stale_after_);
+}
+
+}  // namespace kelp

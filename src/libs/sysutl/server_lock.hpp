@@ -1,0 +1,134 @@
+#pragma once
+// The save lock that reaches the server, where record locks stay on one
+// machine.
+//
+// A FUSE file system reached over a network (sshfs and its kin) keeps the
+// record locks taken through it on the machine that takes them: a record
+// lock of the lock file taken through one machine's mount is granted again
+// through another's. On such a mount a save also holds a second file
+// beside the lock file, kServerLockName, made with an exclusive create
+// (O_CREAT | O_EXCL, which the server carries out as one step):
+//  - a save that finds one there waits for it as for a held lock;
+//  - it holds the host and process that made it ("<host> <pid> <token>"),
+//    is written again by its save every ServerLockTimes::renew_every while
+//    the save holds it (so that the server stamps it anew) and goes when
+//    the save lets go of its locks;
+//  - one the server has not stamped for ServerLockTimes::stale_after was
+//    left by a session that ended: it is removed, and whose it was is said;
+//  - on such a mount a temporary is taken for a killed session's leftover
+//    by that same age alone (a record lock only answers for this machine).
+// Ages are read on the server's clock: the change time of a file, read
+// through an open descriptor (a mount's attribute cache may show an old
+// one for long), against the change time of a file just made there.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "sysutl/file_system.hpp"
+
+namespace kelp {
+
+// The file beside the lock file that a save holds on such a mount.
+inline constexpr std::string_view kServerLockName = ".kelp-save.held";
+
+// Whether the folder on the device `dev` lies on a mount whose record locks
+// stay on this machine: a FUSE mount other than a local block device's, as
+// the mount table `mount_info` (/proc/self/mountinfo's lines) names its
+// type ("fuse", "fuse.sshfs", ...; not "fuseblk"), matched by its device
+// numbers.
+bool locks_stay_here(std::string_view mount_info, std::uint64_t dev);
+// The same for `folder`, by the file layer's mount table.
+bool locks_stay_here(FileSystem& fs, const Folder& folder);
+
+// How long a save goes between two renewals of its server lock, and how
+// old one must be to be taken for a leftover: far beyond the longest a live
+// save leaves it unrenewed (its renewal, a mount's cache of one second, the
+// server's stamps in whole seconds).
+struct ServerLockTimes {
+  std::chrono::steady_clock::duration renew_every = std::chrono::seconds(5);
+  std::chrono::system_clock::duration stale_after = std::chrono::seconds(20);
+};
+
+// Whose a server lock is, as it says: its host and process; both "" when
+// it says neither in a form that can be read.
+struct LockHolder {
+  std::string host;
+  std::string process;
+};
+
+// The server lock of one folder, held while the object lives: renewed from
+// a thread of its own (which takes no signal), and removed at its end while
+// its name still holds this save's file. `fs` must outlive it.
+class ServerLock {
+ public:
+  ServerLock(FileSystem& fs, Place at, Fd fd, std::string says, std::chrono::steady_clock::duration renew_every);
+  ~ServerLock();
+  ServerLock(const ServerLock&) = delete;
+  ServerLock& operator=(const ServerLock&) = delete;
+
+  // Whether its name still holds this save's file (not removed, nor
+  // replaced by another's).
+  bool guards() const;
+
+ private:
+  void renew();
+
+  FileSystem& fs_;
+  Place at_;
+  Fd fd_;
+  std::string says_;
+  std::chrono::steady_clock::duration every_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool ending_ = false;
+  std::thread renewer_;
+};
+
+// What an attempt at a folder's server lock came to.
+struct ServerLockTry {
+  enum class Failure {
+    kNone,
+    kStillHeld,  // another session's was there until the deadline
+    kRefused,    // it cannot be made (why): its file system refuses an exclusive create, no room, ...
+    kStuck,      // one a session left cannot be removed (why)
+  };
+  std::shared_ptr<ServerLock> lock;
+  Failure failure = Failure::kNone;
+  Refusal why = Refusal::kNone;
+  std::optional<LockHolder> removed;  // whose leftover was removed on the way
+};
+
+// Takes the server lock of `folder`: made when none is there; one that is
+// there is waited for, saying so (on_wait) and trying again at short
+// intervals until `deadline`, and removed once it is older than
+// times.stale_after.
+ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const ServerLockTimes& times,
+                               std::chrono::steady_clock::time_point deadline, const std::function<void()>& on_wait);
+
+// The ages of files in one folder on the server's clock, for taking
+// leftovers by their age: the server's clock is read once, at the first
+// question.
+class ServerAges {
+ public:
+  ServerAges(FileSystem& fs, FolderRef folder, std::chrono::system_clock::duration stale_after)
+      : fs_(fs), folder_(std::move(folder)), stale_after_(stale_after) {}
+  // Whether the regular file at `at` (in the folder) was last changed more
+  // than stale_after ago. A file that cannot be examined, or whose change
+  // is ahead of the server's clock, is not.
+  bool stale(const Place& at);
+
+ private:
+  FileSystem& fs_;
+  FolderRef folder_;
+  std::chrono::system_clock::duration stale_after_;
+  std::optional<std::chrono::system_clock::duration> ahead_;  // the server's clock less this machine's
+};
+
+}  // namespace kelp

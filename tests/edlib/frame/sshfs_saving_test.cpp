@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "edlib/frame/save_plan.hpp"
+#include "sysutl/diskio.hpp"
+#include "sysutl/folder_locks.hpp"
+#include "sysutl/session.hpp"
+#include "test_session.hpp"
+#include "test_sshfs.hpp"
+#include "test_tempdir.hpp"
+
+namespace kelp {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A record of the disc-buoy kind whose word 300 says whose it is.
+std::vector<std::int32_t> record_of(int whose) {
+  std::vector<std::int32_t> words(1987, 0);
+  words[0] = 1987;
+  words[1] = 4;
+  words[300] = whose;
+  return words;
+}
+
+// Whose the record in the file `path` is; nullopt when it holds none.
+std::optional<int> whose(const std::string& path) {
+  const std::string bytes = testing::slurp(path);
+  if (bytes.size() != 7956) return std::nullopt;
+  return static_cast<int>(testing::get_be32(bytes, 4 + 4 * 300));
+}
+
+class SavesThroughSshfs : public testing::InTempDir {};
+
+TEST_F(SavesThroughSshfs, TheSaveLockASessionLeftWhenItEndedIsRemovedAndSaid) {
+  // On a mount whose record locks stay on this machine (its mount table
+  // says sshfs), a server lock that another machine's session left long
+  // ago is removed, and whose it was said (its host name as every name a
+  // message shows); the save goes on, and its own server lock goes with it.
+  testing::write_file(std::string(kServerLockName), "desk\x1b 4242 9f3c\n");
+  const auto long_ago = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - 1h);
+  const timespec times[2] = {{0, UTIME_OMIT}, {long_ago, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, std::string(kServerLockName).c_str(), times, 0), 0);
+  auto layer = std::make_shared<testing::FaultyFiles>();
+  layer->mounts = testing::mount_line(".");
+  testing::ScriptedSession t;
+  t.s.set_files(layer);
+  const std::vector<std::int32_t> words = record_of(1);
+  bool moved = false;
+  std::optional<DiskStamp> on_disk;
+  std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, moved, on_disk}};
+  EXPECT_EQ(save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 1s, layer.get()}), SaveOutcome::kSaved);
+  EXPECT_EQ(t.shown(),
+            "\n ++> The save lock that process 4242 on host desk\\033 left in this directory was\n"
+            "     removed: it was no longer renewed, so that session is no longer saving.\n");
+  EXPECT_EQ(whose("RONDDAT"), 1);
+  EXPECT_EQ(testing::entries_of("."), std::set<std::string>{"RONDDAT"});
+}
+
+TEST_F(SavesThroughSshfs, TwoMachinesSavingOneFileAtOnceLoseNothing) {
+  // One folder on a server, mounted through sshfs on two machines whose
+  // network holds each packet 2 ms, or 10 ms, each way. In it RONDDAT holds
+  // the record of session 0. Sessions 1 and 2, one through each mount, each
+  // loaded it and save a record of their own at the same moment: both are
+  // saved, the second after the first (which it is told saved meanwhile,
+  // and replaces), and the three generations hold the three records, each
+  // once. Nothing else is left in the folder but the lock file.
+  constexpr int kRuns = 3;
+  for (const auto delay : {2ms, 10ms}) {
+    const testing::SshfsPair net(delay);
+    if (!net.why_not().empty()) GTEST_SKIP() << net.why_not();
+    for (int run = 0; run < kRuns; ++run) {
+      SCOPED_TRACE("held " + std::to_string(delay.count()) + " ms, run " + std::to_string(run));
+      // A folder of its own for each run: no mount has seen its names.
+      const std::string folder = "run" + std::to_string(run);
+      fs::create_directory(net.served() / folder);
+      testing::write_file((net.served() / folder / "RONDDAT").string(), encode_record(record_of(0)));
+      int go[2];
+      ASSERT_EQ(::pipe(go), 0);
+      std::vector<pid_t> sessions;
+      for (int k = 1; k <= 2; ++k) {
+        const fs::path there = net.mount(k - 1) / folder;
+        const std::string screen = (net.served().parent_path() / ("screen" + std::to_string(k))).string();
+        sessions.push_back(testing::start_child([&, k] {
+          ::close(go[1]);
+          if (::chdir(there.c_str()) != 0) return 2;
+          testing::ScriptedSession t("\n\n\n");
+          const std::vector<std::int32_t> words = record_of(k);
+          bool moved = false;
+          std::optional<DiskStamp> on_disk = stamp_of(encode_record(record_of(0)));
+          std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, moved, on_disk}};
+          char byte = 0;
+          if (::read(go[0], &byte, 1) != 0) return 3;  // both go when the pipe closes
+          const SaveOutcome outcome = save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 30s});
+          testing::write_file(screen, t.shown());
+          return outcome == SaveOutcome::kSaved ? 0 : 10 + static_cast<int>(outcome);
+        }));
+      }
+      ::close(go[0]);
+      ::close(go[1]);
+      for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(testing::wait_for(sessions[static_cast<std::size_t>(k - 1)]), 0)
+            << "session " << k << " was not saved:\n"
+            << testing::slurp((net.served().parent_path() / ("screen" + std::to_string(k))).string());
+      }
+      std::multiset<std::optional<int>> generations;
+      for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
+        generations.insert(whose((net.served() / folder / name).string()));
+      }
+      EXPECT_EQ(generations, (std::multiset<std::optional<int>>{0, 1, 2}))
+          << "session 1:\n" << testing::slurp((net.served().parent_path() / "screen1").string())
+          << "\nsession 2:\n" << testing::slurp((net.served().parent_path() / "screen2").string());
+      EXPECT_EQ(testing::entries_of(net.served() / folder), (std::set<std::string>{"LASTBAK", "RONDBAK", "RONDDAT"}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelp

@@ -1,0 +1,212 @@
+#include "sysutl/server_lock.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "sysutl/file_replace.hpp"
+#include "sysutl/folder_locks.hpp"
+#include "test_tempdir.hpp"
+
+namespace kelp {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using testing::FaultyFiles;
+
+const std::string kHeld = "f/" + std::string(kServerLockName);
+
+// Sets the change time of `path` `ago` back (ahead where negative).
+void age(const std::string& path, std::chrono::seconds ago) {
+  const auto when = std::chrono::system_clock::now() - ago;
+  const timespec times[2] = {{0, UTIME_OMIT}, {std::chrono::system_clock::to_time_t(when), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+std::chrono::system_clock::time_point changed(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+}
+
+TEST(ServerLock, TheMountsWhoseRecordLocksStayOnThisMachineAreFuseOnesOverANetwork) {
+  // A line of the mount table a row, the folder's device numbers in it, as
+  // the file layer shows it: a FUSE mount (with or without a subtype, with
+  // optional fields before the dash) counts; a local block device's FUSE
+  // mount, a local, NFS or SMB file system, another device's FUSE mount,
+  // and a line cut short do not.
+  const testing::TempDir dir;
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.path().c_str(), &st), 0);
+  const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+  const struct {
+    std::string line;
+    bool stays;
+  } rows[] = {
+      {"46 28 " + device + " / /mnt/srv rw,nosuid,nodev,relatime - fuse.sshfs me@server:/srv rw,user_id=0", true},
+      {"46 28 " + device + " / /mnt/srv rw,relatime shared:7 master:2 - fuse remote:/srv rw", true},
+      {"46 28 " + device + " / /mnt/cloud rw,relatime - fuse.rclone drive: rw", true},
+      {"46 28 " + device + " / /mnt/stick rw,relatime - fuseblk /dev/sdb1 rw,user_id=0", false},
+      {"46 28 " + device + " / / rw,relatime - ext4 /dev/sda1 rw", false},
+      {"46 28 " + device + " / /mnt/nfs rw,relatime - nfs4 server:/export rw,vers=4.2", false},
+      {"46 28 " + device + " / /mnt/smb rw,relatime - cifs //server/share rw", false},
+      {"46 28 0:9999 / /mnt/other rw,relatime - fuse.sshfs me@server:/srv rw", false},
+      {"46 28 " + device + " / /mnt/srv - fuse.sshfs", false},
+  };
+  for (const auto& row : rows) {
+    FaultyFiles files;
+    files.mounts = "22 1 0:21 / /proc rw - proc proc rw\n" + row.line + "\n";
+    EXPECT_EQ(locks_stay_here(files, *testing::folder_at(files, dir.path().string())), row.stays) << row.line;
+  }
+  FileSystem local;
+  EXPECT_FALSE(locks_stay_here(local, *testing::folder_at(local, dir.path().string())));
+}
+
+class ServerLocks : public testing::InTempDir {};
+
+TEST_F(ServerLocks, OnSuchAMountASaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
+  // The folder's lock holds its server lock too, which says this host and
+  // process and goes with the lock. One another session holds is waited
+  // for (said) until the deadline, also one changed ahead of the server's
+  // clock; one older than its age, or one that says nothing readable, was
+  // left by a session that ended: it is removed, and whose it was given.
+  // One that cannot be made leaves the folder unlocked, with why. One taken
+  // from the save (removed) no longer guards the folder.
+  char host[256] = {};
+  ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+  const std::string here = std::string(host) + " " + std::to_string(::getpid()) + " ";
+  struct Row {
+    const char* what;
+    std::optional<std::chrono::seconds> there;  // another's, changed so long ago
+    std::string says = "desk 4242 9f3c\n";
+    LockFailure failure = LockFailure::kNone;
+    std::optional<LockHolder> removed = {};
+    int held_error = 0;
+    bool waits = false;
+  };
+  const Row rows[] = {
+      {"none there", {}},
+      {"another's, new", 0s, "desk 4242 9f3c\n", LockFailure::kStillHeld, {}, 0, true},
+      {"another's, changed ahead of the server's clock", -3600s, "desk 4242 9f3c\n", LockFailure::kStillHeld, {}, 0,
+       true},
+      {"another's, just younger than its age", 15s, "desk 4242 9f3c\n", LockFailure::kStillHeld, {}, 0, true},
+      {"left by a session that ended", 3600s, "desk 4242 9f3c\n", LockFailure::kNone, LockHolder{"desk", "4242"}},
+      {"left, saying nothing readable", 60s, "\x01garbage", LockFailure::kNone, LockHolder{}},
+      {"its exclusive create not supported", {}, "", LockFailure::kServerLockRefused, {}, EOPNOTSUPP},
+      {"no room for it", {}, "", LockFailure::kServerLockRefused, {}, ENOSPC},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all("f");
+    fs::create_directory("f");
+    if (row.there) {
+      testing::write_file(kHeld, row.says);
+      age(kHeld, *row.there);
+    }
+    FaultyFiles files;
+    files.mounts = testing::mount_line("f");
+    files.held_error = row.held_error;
+    LockBudget budget{std::chrono::steady_clock::now() + 100ms, 5};
+    int waits = 0;
+    {
+      const Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, [&] { ++waits; });
+      EXPECT_EQ(got.fault.failure, row.failure);
+      EXPECT_EQ(got.lock.has_value(), row.failure == LockFailure::kNone);
+      EXPECT_EQ(waits > 0, row.waits);
+      EXPECT_EQ(got.removed.has_value(), row.removed.has_value());
+      if (got.removed && row.removed) {
+        EXPECT_EQ(got.removed->host, row.removed->host);
+        EXPECT_EQ(got.removed->process, row.removed->process);
+      }
+      if (row.failure == LockFailure::kServerLockRefused) {
+        EXPECT_EQ(got.fault.why, row.held_error == ENOSPC ? Refusal::kNoRoom : Refusal::kFailed);
+      }
+      if (got.lock) {
+        EXPECT_TRUE(testing::slurp(kHeld).starts_with(here)) << testing::slurp(kHeld);
+        EXPECT_TRUE(got.lock->guards());
+      }
+      // The server's clock was read from a file that is gone.
+      const bool held = got.lock || (row.there && !row.removed);
+      EXPECT_EQ(testing::entries_of("f"), held ? std::set<std::string>{std::string(kServerLockName)}
+                                               : std::set<std::string>{});
+    }
+    // Another's stays as it was; this save's goes with its lock.
+    EXPECT_EQ(fs::exists(kHeld), row.there && row.failure == LockFailure::kStillHeld);
+    if (fs::exists(kHeld)) {
+      EXPECT_EQ(testing::slurp(kHeld), row.says);
+    }
+  }
+}
+
+TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
+  // Renewed at its interval (a short one here) while the lock lives: the
+  // server stamps it anew. Removed by another session under the save, it
+  // no longer guards the folder, and the save's end leaves another's file
+  // at that name alone.
+  fs::create_directory("f");
+  FaultyFiles files;
+  files.mounts = testing::mount_line("f");
+  LockBudget budget{std::chrono::steady_clock::now() + 1s, 5};
+  budget.server.renew_every = 10ms;
+  Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, {});
+  ASSERT_TRUE(got.lock);
+  age(kHeld, 3600s);
+  for (int k = 0; k < 500 && std::chrono::system_clock::now() - changed(kHeld) > 60s; ++k) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_LT(std::chrono::system_clock::now() - changed(kHeld), 60s) << "not renewed";
+  EXPECT_TRUE(got.lock->guards());
+  fs::remove(kHeld);
+  testing::write_file(kHeld, "desk 4242 9f3c\n");
+  EXPECT_FALSE(got.lock->guards());
+  got.lock.reset();
+  EXPECT_EQ(testing::slurp(kHeld), "desk 4242 9f3c\n");
+}
+
+TEST_F(ServerLocks, OnSuchAMountATemporaryIsALeftoverByItsAgeAlone) {
+  // A temporary of a name the editors write: where record locks stay on
+  // this machine, one older than a server lock's age goes, held in use or
+  // not, and a newer one stays, held or not; elsewhere one held in use
+  // stays and one not held goes, whatever its age.
+  const struct {
+    const char* name;
+    std::chrono::seconds ago;
+    bool held;
+    bool goes_there;  // on such a mount
+    bool goes_here;   // elsewhere
+  } rows[] = {
+      {"RONDDAT.kelpab12cd", 3600s, false, true, true},
+      {"RONDBAK.kelpzz99zz", 3600s, true, true, false},
+      {"LASTBAK.kelp000000", 0s, false, false, true},
+      {"LOWDAT.kelp123abc", 0s, true, false, false},
+  };
+  for (const bool there : {true, false}) {
+    SCOPED_TRACE(there ? "such a mount" : "a local file system");
+    fs::remove_all("f");
+    fs::create_directory("f");
+    std::vector<std::unique_ptr<testing::HeldInUse>> held;
+    for (const auto& row : rows) {
+      testing::write_file("f/" + std::string(row.name), "x");
+      age("f/" + std::string(row.name), row.ago);
+      if (row.held) held.push_back(std::make_unique<testing::HeldInUse>("f/" + std::string(row.name)));
+    }
+    FaultyFiles files;
+    if (there) files.mounts = testing::mount_line("f");
+    remove_stale_temporaries(files, testing::folder_at(files, "f"), {"RONDDAT", "RONDBAK", "LASTBAK", "LOWDAT"});
+    for (const auto& row : rows) {
+      EXPECT_EQ(!fs::exists("f/" + std::string(row.name)), there ? row.goes_there : row.goes_here) << row.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelp
