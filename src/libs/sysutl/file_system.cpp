@@ -512,8 +512,12 @@ FileSystem::NewFile FileSystem::create_new(const Place& at, const Protection* li
   // widened only to its model's protection: no one can open it meanwhile.
   Fd fd = create_exclusive(at, like != nullptr ? 0600 : 0666);
   if (!fd) {
-    made.taken = errno == EEXIST;
-    made.why = refusal_at(at, FileStep::kCreate, errno);
+    const int error = errno;
+    // A network file system may answer a name another machine took
+    // meanwhile with another error (its server's failure of any kind): a
+    // name that holds something now is taken all the same.
+    made.taken = error == EEXIST || kind_at(at) != Kind::kAbsent;
+    made.why = refusal_at(at, FileStep::kCreate, error);
     return made;
   }
   const auto unmake = [&](Refusal why) {

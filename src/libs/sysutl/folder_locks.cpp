@@ -192,31 +192,41 @@ std::variant<Fd, Refusal> make_lock_file(FileSystem& fs, const Place& at, const 
   const HeldSignals held;
   Place temp;
   Fd fd;
+  int error = 0;
   for (int k = 0; k < kNameTries && !fd; ++k) {
     temp = temporary_beside(at);
     fd = born_locked(fs, temp, dir, writers, 0600);
-    if (!fd && errno != EEXIST) break;
+    error = errno;
+    // A name taken meanwhile, also where a network file system says so
+    // with another error: another name is tried.
+    struct stat taken {};
+    if (!fd && error != EEXIST && !fs.examine_at(temp, taken)) break;
   }
-  if (!fd) return fs.refusal_at(temp, FileStep::kCreate, errno);
+  if (!fd) return fs.refusal_at(temp, FileStep::kCreate, error);
   if (replacing != nullptr) {
     struct stat now {};
     const bool same = fs.examine_at(at, now) && now.st_dev == replacing->st_dev && now.st_ino == replacing->st_ino;
     if (same && fs.rename_at(temp, at)) return fd;
-    const int error = errno;
+    error = errno;
     if (holds(temp, fd)) fs.remove_at(temp);
     // Another lock file there meanwhile, or none: looked for again.
     return same ? fs.refusal_at(at, FileStep::kRename, error) : Refusal::kNone;
   }
   const bool linked = fs.link_at(temp, at);
-  const int error = errno;
+  error = errno;
   if (holds(temp, fd)) fs.remove_at(temp);
   if (linked) return fd;
   // Taken by another session's lock file first, or gone meanwhile: looked
-  // for again.
-  if (error == EEXIST || error == ENOENT) return Refusal::kNone;
+  // for again. A network file system may answer a name that another
+  // machine took meanwhile with another error (its server's failure of any
+  // kind): a file there now is looked for again too.
+  struct stat now {};
+  if (error == EEXIST || error == ENOENT || fs.examine_at(at, now)) return Refusal::kNone;
   fd = born_locked(fs, at, dir, writers, bits_for(writers));
   if (fd) return fd;
-  return errno == EEXIST ? Refusal::kNone : fs.refusal_at(at, FileStep::kCreate, errno);
+  const int born_error = errno;
+  if (born_error == EEXIST || fs.examine_at(at, now)) return Refusal::kNone;
+  return fs.refusal_at(at, FileStep::kCreate, born_error);
 }
 
 // Whether a lock file this user may not open may be one that another

@@ -203,9 +203,13 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
       got.lock = std::make_shared<ServerLock>(fs, at, std::move(fd), mine, times.renew_every);
       return got;
     }
-    if (errno != EEXIST) {
+    // A network file system may answer a create that another machine's
+    // won with another error (its server's failure of any kind): a file
+    // there now is one held.
+    struct stat there {};
+    if (const int error = errno; error != EEXIST && !fs.examine_at(at, there)) {
       got.failure = Failure::kRefused;
-      got.why = fs.refusal_at(at, FileStep::kCreate, errno);
+      got.why = fs.refusal_at(at, FileStep::kCreate, error);
       return got;
     }
     const auto found = read_at(fs, at);

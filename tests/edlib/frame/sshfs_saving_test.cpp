@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "edlib/frame/save_plan.hpp"
@@ -75,7 +76,8 @@ TEST_F(SavesThroughSshfs, TwoMachinesSavingOneFileAtOnceLoseNothing) {
   // loaded it and save a record of their own at the same moment: both are
   // saved, the second after the first (which it is told saved meanwhile,
   // and replaces), and the three generations hold the three records, each
-  // once. Nothing else is left in the folder but the lock file.
+  // once; neither is told that the folder cannot be locked. Nothing else is
+  // left in the folder but the lock file.
   constexpr int kRuns = 3;
   for (const auto delay : {2ms, 10ms}) {
     const testing::SshfsPair net(delay);
@@ -110,9 +112,11 @@ TEST_F(SavesThroughSshfs, TwoMachinesSavingOneFileAtOnceLoseNothing) {
       ::close(go[0]);
       ::close(go[1]);
       for (int k = 1; k <= 2; ++k) {
+        const std::string shown = testing::slurp((net.served().parent_path() / ("screen" + std::to_string(k))).string());
         EXPECT_EQ(testing::wait_for(sessions[static_cast<std::size_t>(k - 1)]), 0)
-            << "session " << k << " was not saved:\n"
-            << testing::slurp((net.served().parent_path() / ("screen" + std::to_string(k))).string());
+            << "session " << k << " was not saved:\n" << shown;
+        // The folder can be locked: no session says otherwise.
+        EXPECT_EQ(shown.find("cannot be locked"), std::string::npos) << "session " << k << ":\n" << shown;
       }
       std::multiset<std::optional<int>> generations;
       for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
@@ -121,7 +125,12 @@ TEST_F(SavesThroughSshfs, TwoMachinesSavingOneFileAtOnceLoseNothing) {
       EXPECT_EQ(generations, (std::multiset<std::optional<int>>{0, 1, 2}))
           << "session 1:\n" << testing::slurp((net.served().parent_path() / "screen1").string())
           << "\nsession 2:\n" << testing::slurp((net.served().parent_path() / "screen2").string());
-      EXPECT_EQ(testing::entries_of(net.served() / folder), (std::set<std::string>{"LASTBAK", "RONDBAK", "RONDDAT"}));
+      // A mount keeps a file removed while open there (the lock file's
+      // temporary name) under a hidden name until it is closed, and removes
+      // that name on its own once the session's close reaches it.
+      const auto left = [&] { return testing::entries_of(net.served() / folder); };
+      for (int k = 0; k < 100 && left().size() > 3; ++k) std::this_thread::sleep_for(50ms);
+      EXPECT_EQ(left(), (std::set<std::string>{"LASTBAK", "RONDBAK", "RONDDAT"}));
     }
   }
 }

@@ -54,12 +54,14 @@ TEST_F(FileReplace, ThroughSymbolicLinksTheLinksStayAndTheirFileGetsTheData) {
 struct Squatter : FileSystem {
   std::function<void(const std::string&)> plant;
   std::string squatted;
+  int taken_error = 0;  // a name found taken is said so (a network mount's failure)
   NewFile create_new(const Place& at, const Protection* like) override {
     if (squatted.empty() && plant) plant(squatted = at.path());
     return FileSystem::create_new(at, like);
   }
   Fd create_exclusive(const Place& at, unsigned mode) override {
     Fd fd = FileSystem::create_exclusive(at, mode);
+    if (!fd && errno == EEXIST && taken_error != 0) errno = taken_error;
     if (squatted.empty() && !plant && fd) ::unlink((squatted = at.path()).c_str());
     return fd;
   }
@@ -70,6 +72,7 @@ TEST_F(FileReplace, ATemporaryNameThatIsTakenIsNeitherFollowedNorTouched) {
     const char* what;
     std::function<void(const std::string&)> plant;
     std::function<bool(const std::string&)> intact;
+    int taken_error = 0;
   };
   const Case cases[] = {
       {"a link to another file", [](const std::string& p) { fs::create_symlink("victim", p); },
@@ -78,6 +81,9 @@ TEST_F(FileReplace, ATemporaryNameThatIsTakenIsNeitherFollowedNorTouched) {
        [](const std::string&) { return !fs::exists("nowhere"); }},
       {"the user's own file", [](const std::string& p) { testing::write_file(p, "mine"); },
        [](const std::string& p) { return testing::slurp(p) == "mine"; }},
+      {"the user's own file, its create failing otherwise (a network mount)",
+       [](const std::string& p) { testing::write_file(p, "mine"); },
+       [](const std::string& p) { return testing::slurp(p) == "mine"; }, EPERM},
       {"an empty directory", [](const std::string& p) { fs::create_directory(p); },
        [](const std::string& p) { return fs::is_empty(p); }},
       {"removed by a clean-up at its birth", {}, [](const std::string& p) { return !fs::exists(p); }},
@@ -89,6 +95,7 @@ TEST_F(FileReplace, ATemporaryNameThatIsTakenIsNeitherFollowedNorTouched) {
     write("RONDDAT", "old");
     auto squatter = std::make_shared<Squatter>();
     squatter->plant = c.plant;
+    squatter->taken_error = c.taken_error;
     t.s.set_files(squatter);
     ASSERT_TRUE(replace_file(t.s.files(), "RONDDAT", "new"));
     EXPECT_EQ(read("RONDDAT"), "new");
@@ -175,6 +182,7 @@ struct OddLockFiles : testing::FaultyFiles {
   FolderRef folder;  // where the intruder locks
   bool intruding = false;
   bool cached = false;
+  bool taken_at_link = false;  // another machine's lock file takes the name, said as EPERM
   bool examine_at(const Place& at, struct stat& st) override {
     bool shown = FaultyFiles::examine_at(at, st);
     if (!shown && cached && at.leaf == kLockFileName) st = {}, st.st_mode = S_IFREG | 0600, shown = true;
@@ -223,6 +231,7 @@ struct OddLockFiles : testing::FaultyFiles {
   }
   bool link_at(const Place& from, const Place& to) override {
     if (std::exchange(temp_gone, false)) ::unlinkat(from.folder->fd(), from.leaf.c_str(), 0);
+    if (std::exchange(taken_at_link, false)) return testing::write_file(to.path(), ""), errno = EPERM, false;
     const bool linked = FaultyFiles::link_at(from, to);
     if (linked && thief) ::unlinkat(to.folder->fd(), to.leaf.c_str(), 0);
     return linked;
@@ -246,8 +255,9 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
   // five times at most, or until the deadline; one found taken and then
   // gone, found and gone at the open, or whose temporary is gone at the
   // link is looked for again, three times at most; one shown (by a cache)
-  // but gone at its open is made anew. Where two first saves meet without
-  // hard links, the second locks the first one's. Only where
+  // but gone at its open is made anew; one whose name is found taken after
+  // its link or birth failed otherwise is looked for again. Where two first
+  // saves meet without hard links, the second locks the first one's. Only where
   // links fail is it born at its name. No temporary of it is left. One this
   // user may not open that may be in another session's birth (it lacks the
   // folder's group, or the list it is to have) is looked at again, saying
@@ -340,6 +350,8 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
        .odd = [](OddLockFiles& o) { o.cached = true; }},
       {.what = "its temporary gone at the link", .folder = 0700, .lock = 0600,
        .odd = [](OddLockFiles& o) { o.temp_gone = true; }, .births = 2},
+      {.what = "two first saves on two machines meet, a network mount's failure said for the name taken",
+       .folder = 0700, .lock = 0600, .odd = [](OddLockFiles& o) { o.taken_at_link = true, o.at_name_error = EPERM; }},
       {.what = "two first saves meet, no hard links", .folder = 0700, .lock = 0600,
        .odd = [](OddLockFiles& o) { o.link_error = EPERM, o.rival = true; }, .births = 2},
       {.what = "refused while it lacks the folder's group, then given it", .folder = 0770, .existing = 0660,
@@ -442,7 +454,7 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
     if (c.most_refusals > 0) {
       EXPECT_LE(files.refusals, c.most_refusals);
     }
-    if (files.at_name_error != 0) {
+    if (files.at_name_error == ENOSPC) {
       EXPECT_EQ(got.fault.why, Refusal::kNoRoom);  // the birth's, not the link's
     }
     EXPECT_EQ(got.lock.has_value(), c.failure == LockFailure::kNone);

@@ -77,7 +77,9 @@ TEST_F(ServerLocks, OnSuchAMountASaveHoldsAFileBesideTheLockFileThatReachesTheSe
   // The folder's lock holds its server lock too, which says this host and
   // process and goes with the lock. One another session holds is waited
   // for (said) until the deadline, also one changed ahead of the server's
-  // clock; one older than its age, or one that says nothing readable, was
+  // clock, and one whose create is refused for another reason than a name
+  // taken (a network file system's answer to a create another machine
+  // won); one older than its age, or one that says nothing readable, was
   // left by a session that ended: it is removed, and whose it was given.
   // One that cannot be made leaves the folder unlocked, with why. One taken
   // from the save (removed) no longer guards the folder.
@@ -99,6 +101,8 @@ TEST_F(ServerLocks, OnSuchAMountASaveHoldsAFileBesideTheLockFileThatReachesTheSe
       {"another's, changed ahead of the server's clock", -3600s, "desk 4242 9f3c\n", LockFailure::kStillHeld, {}, 0,
        true},
       {"another's, just younger than its age", 15s, "desk 4242 9f3c\n", LockFailure::kStillHeld, {}, 0, true},
+      {"another's, its create refused otherwise (a server's failure)", 0s, "desk 4242 9f3c\n",
+       LockFailure::kStillHeld, {}, EPERM, true},
       {"left by a session that ended", 3600s, "desk 4242 9f3c\n", LockFailure::kNone, LockHolder{"desk", "4242"}},
       {"left, saying nothing readable", 60s, "\x01garbage", LockFailure::kNone, LockHolder{}},
       {"its exclusive create not supported", {}, "", LockFailure::kServerLockRefused, {}, EOPNOTSUPP},
