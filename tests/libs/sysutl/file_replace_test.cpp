@@ -183,6 +183,7 @@ struct OddLockFiles : testing::FaultyFiles {
   bool intruding = false;
   bool cached = false;
   bool taken_at_link = false;  // another machine's lock file takes the name, said as EPERM
+  int replaced = 0;            // lock files put in place of one there
   bool examine_at(const Place& at, struct stat& st) override {
     bool shown = FaultyFiles::examine_at(at, st);
     if (!shown && cached && at.leaf == kLockFileName) st = {}, st.st_mode = S_IFREG | 0600, shown = true;
@@ -228,6 +229,11 @@ struct OddLockFiles : testing::FaultyFiles {
       errno = EACCES;
     }
     return fd;
+  }
+  bool rename_at(const Place& from, const Place& to) override {
+    const bool renamed = FaultyFiles::rename_at(from, to);
+    replaced += renamed && to.leaf == kLockFileName ? 1 : 0;
+    return renamed;
   }
   bool link_at(const Place& from, const Place& to) override {
     if (std::exchange(temp_gone, false)) ::unlinkat(from.folder->fd(), from.leaf.c_str(), 0);
@@ -423,8 +429,6 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
       write(lock, "");
       fs::permissions(lock, fs::perms(*c.existing));
     }
-    struct stat before {};
-    const bool existed = ::stat(lock.c_str(), &before) == 0;
     OddLockFiles files;
     if (!c.list.empty() && !(testing::set_list("f", c.list.c_str()) &&
                              (!c.default_list || testing::set_list("f", c.list.c_str(), true)))) {
@@ -473,7 +477,7 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
     struct stat st {};
     ASSERT_EQ(::stat("f", &folder), 0);
     const bool there = ::stat(lock.c_str(), &st) == 0;
-    EXPECT_EQ(existed && there && st.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(files.replaced, c.replaced ? 1 : 0);
     const unsigned bits = root && c.lock_as_root ? c.lock_as_root : c.lock;
     EXPECT_EQ(there ? st.st_mode & 07777 : 0u, bits);
     const std::string& wanted = root && !c.lock_list_as_root.empty() ? c.lock_list_as_root : c.lock_list;
