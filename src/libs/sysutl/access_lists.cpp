@@ -177,29 +177,43 @@ bool set_access_list(int fd, const AccessList& list) {
 bool has_access_list(int fd) { return acl_extended_fd(fd) == 1; }
 
 bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousHolders& lost) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return false;
   Acl acl(mode ? acl_from_mode(static_cast<mode_t>(*mode)) : acl_get_fd(fd));
   if (acl.get() == nullptr) return false;
   std::optional<unsigned> mask;
+  unsigned others = 0;
   acl_entry_t entry = nullptr;
   for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
     if (tag_of(entry) == ACL_MASK) mask = rights_of(entry);
+    if (tag_of(entry) == ACL_OTHER) others = rights_of(entry);
   }
   // Each entry of the group class is narrowed to what it gave within the
   // mask, so that the mask made anew below widens none of them.
   unsigned owner_rights = 0;
   unsigned group_rights = 0;
+  acl_entry_t group_obj = nullptr;
   std::optional<acl_entry_t> owner_entry;
   std::optional<acl_entry_t> group_entry;
+  // Named entries for the file's own owner and group, from lists of saves
+  // before: the owner's counts for nothing, and the group's goes into the
+  // group's own entry, so the list names each user and group once.
+  std::vector<acl_entry_t> folded;
+  std::optional<unsigned> folded_rights;
   for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
     const acl_tag_t tag = tag_of(entry);
     if (tag == ACL_USER_OBJ) owner_rights = rights_of(entry);
     if (tag != ACL_USER && tag != ACL_GROUP && tag != ACL_GROUP_OBJ) continue;
     const unsigned rights = rights_of(entry) & mask.value_or(7u);
-    if (tag == ACL_GROUP_OBJ) group_rights = rights;
-    if (!give_rights(entry, tag == ACL_GROUP_OBJ && lost.group ? 0 : rights)) return false;
+    if (tag == ACL_GROUP_OBJ) group_rights = rights, group_obj = entry;
+    if (!give_rights(entry, rights)) return false;
     const std::optional<unsigned> id = tag == ACL_GROUP_OBJ ? std::nullopt : qualifier(entry);
     if (tag == ACL_USER && id && id == lost.owner) owner_entry = entry;
     if (tag == ACL_GROUP && id && id == lost.group) group_entry = entry;
+    if ((tag == ACL_USER && id == now.st_uid) || (tag == ACL_GROUP && id == now.st_gid)) {
+      folded.push_back(entry);
+      if (tag == ACL_GROUP) folded_rights = rights;
+    }
   }
   // A named entry the list has already for the previous owner counted for
   // nothing while it was the owner; one for the previous group adds to
@@ -207,6 +221,13 @@ bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousH
   // found.
   if (owner_entry && !give_rights(*owner_entry, owner_rights)) return false;
   if (group_entry && !give_rights(*group_entry, group_rights | rights_of(*group_entry))) return false;
+  // The file's own group, where it is another, has what its members had
+  // before: the rights of their entry, or, without one, others' rights.
+  const unsigned own_group = lost.group ? folded_rights.value_or(others) : group_rights | folded_rights.value_or(0u);
+  if (group_obj != nullptr && !give_rights(group_obj, own_group)) return false;
+  for (const acl_entry_t gone : folded) {
+    if (acl_delete_entry(acl.get(), gone) != 0) return false;
+  }
   if (lost.owner && !owner_entry && !add_entry(acl.out(), ACL_USER, owner_rights, lost.owner)) return false;
   if (lost.group && !group_entry && !add_entry(acl.out(), ACL_GROUP, group_rights, lost.group)) return false;
   return acl_calc_mask(acl.out()) == 0 && acl_set_fd(fd, acl.get()) == 0;

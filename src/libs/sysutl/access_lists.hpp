@@ -79,7 +79,10 @@ struct PreviousHolders {
 // keep as its owner and group keep the rights they had: the previous owner
 // a named entry with the rights of the owner's entry, the previous group a
 // named entry with the rights of the group's own entry (within the mask),
-// and the file's group, now another, nothing. The list starts from the
+// and the file's group, now another, what its members had before: the
+// rights of its named entry, else others' (a named entry an earlier save
+// gave the file's own owner or group goes, the group's into the group's
+// own entry). The list starts from the
 // permission bits `mode` where given, else from the list the file has (the
 // one it took from the file it replaces). Every entry keeps the rights it
 // gave within the old mask, and the new mask is what the entries need: no

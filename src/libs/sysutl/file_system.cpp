@@ -449,8 +449,9 @@ bool without_acl(FileSystem& fs, const Fd& fd) {
 // group that stays another than the model's must neither open the file to
 // anyone nor shut out those the model let in: where the file system keeps
 // access lists, the model's owner and group get named entries with the
-// rights they had, and the file's own group nothing (keep_previous_holders);
-// where it keeps none, the group's bits are dropped, so no one gains access.
+// rights they had, and the file's own group what its members had before
+// (keep_previous_holders); where it keeps none, the group's bits become
+// others', so no one gains access.
 // false when the file would end up wider open than its model: an access
 // list that cannot be given or taken away, or bits that cannot be set on a
 // file system that keeps permissions.
@@ -472,7 +473,8 @@ bool take_protection(FileSystem& fs, const Fd& fd, const FileSystem::Protection&
     return kept || fs.keep_holders(fd, std::nullopt, lost);
   }
   if (!kept && fs.keep_holders(fd, mode, lost)) return true;
-  if (lost.group) mode &= ~static_cast<mode_t>(070);
+  // Another group has what others have: its members had no more before.
+  if (lost.group) mode = (mode & ~static_cast<mode_t>(070)) | ((mode & 07) << 3);
   if (!without_acl(fs, fd)) return false;
   // A file system without permissions of its own shows the same bits for
   // every file: good enough when they open it no wider than wanted.

@@ -535,9 +535,11 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
   // gave refuses the save, whatever the error. Where the owner or the group
   // cannot be kept (another user's file, as an ordinary user's save meets
   // it), a list gives them named entries with the rights they had, the
-  // file's own group nothing, and the mask what the entries need: no entry
-  // gains a right it had not within the old mask; root needs no entry;
-  // where no list can be had, the group's bits go. A report replaced whole
+  // file's own group what its members had (others' rights, or its entry's),
+  // and the mask what the entries need: no entry gains a right it had not
+  // within the old mask, and the list names each user and group once; root
+  // needs no entry; where no list can be had, the group's bits become
+  // others'. A report replaced whole
   // keeps its own protection.
   using P = fs::perms;
   const P rw_r = P::owner_read | P::owner_write | P::group_read;
@@ -552,14 +554,14 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     const char* what;
     P data;  // P::unknown: no data file
     P backup;
-    const char* data_list = nullptr;    // the data file's access list
+    std::string data_list = {};         // the data file's access list
     bool folder_grants = false;         // the folder's default list grants a user read
     int removal_error = 0;              // every list's removal fails so
     int read_error = 0;                 // every new file's list fails to be read so
     std::optional<std::pair<unsigned, unsigned>> owner = {};  // the files show this owner and group
     bool no_lists = false;              // no list can be given
     std::optional<P> perms_after = {};  // the data file's bits after, where they change
-    const char* list_after = nullptr;   // its list after, where it changes ("": none)
+    std::optional<std::string> list_after = {};  // its list after, where it changes ("": none)
   };
   const Case cases[] = {
       {.what = "private", .data = rw, .backup = rw_r},
@@ -583,19 +585,27 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
       {.what = "its group not kept", .data = rw_r, .backup = rw_r, .owner = their_group,
        .list_after = "u::rw-,g::---,g:65533:r--,m::r--,o::---"},
       {.what = "its group not kept, a list that shares it", .data = rw_rw, .backup = rw_rw,
-       .data_list = "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---", .owner = their_group,
-       .list_after = "u::rw-,u:65534:rw-,g::---,g:65533:r--,m::rw-,o::---"},
+       .data_list = "u::rw-,u:65530:rw-,g::r--,m::rw-,o::---", .owner = their_group,
+       .list_after = "u::rw-,u:65530:rw-,g::---,g:65533:r--,m::rw-,o::---"},
       {.what = "its group not kept, which has an entry of its own too", .data = rw_rw, .backup = rw_rw,
        .data_list = "u::rw-,g::r--,g:65533:-w-,m::rw-,o::---", .owner = their_group,
        .list_after = "u::rw-,g::---,g:65533:rw-,m::rw-,o::---"},
       {.what = "its owner not kept", .data = rw_r, .backup = rw_r, .owner = std::pair{65533u, my_group},
        .perms_after = rw_rw, .list_after = "u::rw-,u:65533:rw-,g::r--,m::rw-,o::---"},
       {.what = "its owner and group not kept, an entry beyond the mask", .data = rw_r_r, .backup = rw_r_r,
-       .data_list = "u::rw-,u:65533:r--,u:65534:rwx,g::r--,m::r--,o::r--", .owner = theirs, .perms_after = rw_rw | P::others_read,
-       .list_after = "u::rw-,u:65533:rw-,u:65534:r--,g::---,g:65533:r--,m::rw-,o::r--"},
+       .data_list = "u::rw-,u:65533:r--,u:65530:rwx,g::r--,m::r--,o::r--", .owner = theirs,
+       .perms_after = rw_rw | P::others_read,
+       .list_after = "u::rw-,u:65530:r--,u:65533:rw-,g::r--,g:65533:r--,m::rw-,o::r--"},
+      {.what = "its owner and group not kept, the saver and its group named by an earlier save", .data = rw_r,
+       .backup = rw_r,
+       .data_list = "u::rw-,u:" + std::to_string(me) + ":rw-,g::r--,g:" + std::to_string(my_group) +
+                    ":-w-,m::rw-,o::---",
+       .owner = theirs, .perms_after = rw_rw, .list_after = "u::rw-,u:65533:rw-,g::-w-,g:65533:r--,m::rw-,o::---"},
       {.what = "root's, not kept", .data = rw_r, .backup = rw_r, .owner = std::pair{0u, my_group}},
       {.what = "its owner and group not kept, no list to be had", .data = rw_r, .backup = rw_r, .owner = theirs,
        .no_lists = true, .perms_after = rw},
+      {.what = "its owner and group not kept, no list to be had, others may read", .data = rw_r_r, .backup = rw_r_r,
+       .owner = theirs, .no_lists = true},
   };
   const UmaskGuard mask(027);
   for (const Case& c : cases) {
@@ -612,8 +622,8 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     }
     // Where the owner is not kept, every generation is another user's
     // file, made alike.
-    if ((c.data_list && !testing::set_list("RONDDAT", c.data_list)) ||
-        (c.data_list && c.owner && !testing::set_list("RONDBAK", c.data_list)) ||
+    if ((!c.data_list.empty() && !testing::set_list("RONDDAT", c.data_list.c_str())) ||
+        (!c.data_list.empty() && c.owner && !testing::set_list("RONDBAK", c.data_list.c_str())) ||
         (c.folder_grants && !testing::set_list(".", "u::rwx,u:65534:r--,g::r-x,m::r-x,o::---", true))) {
       GTEST_SKIP() << "the test folder's file system keeps no access lists";
     }
@@ -645,7 +655,7 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
       EXPECT_EQ(acl_of("RONDDAT").empty(), !c.folder_grants);
       continue;
     }
-    const std::string list = c.list_after ? c.list_after : c.data_list ? c.data_list : "";
+    const std::string list = c.list_after.value_or(c.data_list);
     for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
       const bool like_data = c.owner || std::string_view(name) != "LASTBAK";
       EXPECT_EQ(perms(name), like_data ? c.perms_after.value_or(c.data) : c.backup) << name;
