@@ -908,6 +908,16 @@ TEST_F(FileReplace, AnEndingSignalTakesEffectOnlyAfterTheStepsItWouldCutInTwo) {
     EXPECT_TRUE(FolderLocker().lock(files, testing::folder_at(files, "."), now, {}, {}).lock);
     ::sigaction(sig, &old, nullptr);
     EXPECT_FALSE(Interrupting::born_left);
+    // So does the birth of one that takes the place of a lock file this
+    // user may not open, up to its rename over that one.
+    Interrupting::at_birth = true;
+    files.unwritable = {std::string(kLockFileName)};
+    ASSERT_EQ(::sigaction(sig, &noting, &old), 0);
+    EXPECT_TRUE(FolderLocker().lock(files, testing::folder_at(files, "."), now, {}, {}).lock);
+    ::sigaction(sig, &old, nullptr);
+    files.unwritable.clear();
+    EXPECT_FALSE(Interrupting::born_left);
+    EXPECT_TRUE(is_temporary_of(Interrupting::born, kLockFileName)) << Interrupting::born;
     fs::remove(kLockFileName);
     // And where links fail, over its birth at its name: the signal finds it
     // there with its bits.
