@@ -55,7 +55,10 @@ void choose(Session& s, std::string_view label, FinalPageState& st, const FinalP
         s.write_line(kScreen, written ? " ++> Fatal warnings stop the silent run: see \"" +
                                             std::string(kSilentReportFile) + "\";"
                                       : std::string(" ++> Fatal warnings stop the silent run;"));
-        s.write_line(kScreen, "     nothing was saved.");
+        // Page 22's options that a refused write left unwritten end with
+        // the session too: said, as the end of input says it.
+        const std::string& older = s.unwritten_options();
+        s.write_line(kScreen, "     nothing was saved" + (older.empty() ? "" : "; " + older + " holds older options") + ".");
         s.unit(kScreen).flush();
         throw ProgramStop(written ? kFatalFindingsStatus : kFileErrorStatus);
       }

@@ -246,9 +246,11 @@ TEST_F(FinalPage, SilentRunWithFatalFindingsStopsAndSaysWhere) {
   EXPECT_FALSE(fs::exists("RONDIN.stxt"));
 
   // Where the report cannot be written its findings are shown instead, and
-  // the run ends as on a file error.
+  // the run ends as on a file error; options that a refused write left
+  // unwritten are said to be older on the file.
   ScriptedSession u("4\n");
   ready(u.s);
+  u.s.note_options_unwritten("GUSTRDAT");
   fails = true;
   u.s.state<FinalPageState>().checks = checks;
   try {
@@ -260,7 +262,8 @@ TEST_F(FinalPage, SilentRunWithFatalFindingsStopsAndSaysWhere) {
   EXPECT_EQ(read("Diagnostics.stxt"), "");
   EXPECT_TRUE(u.shown().ends_with("     Reason: the disk reports an input or output error\n \n"
                                   " ++> Fatal Warning: something\n\n"
-                                  " ++> Fatal warnings stop the silent run;\n     nothing was saved.\n"))
+                                  " ++> Fatal warnings stop the silent run;\n"
+                                  "     nothing was saved; GUSTRDAT holds older options.\n"))
       << u.shown();
 }
 
