@@ -518,7 +518,8 @@ FileSystem::NewFile FileSystem::create_new(const Place& at, const Protection* li
     // A network file system may answer a name another machine took
     // meanwhile with another error (its server's failure of any kind): a
     // name that holds something now is taken all the same.
-    made.taken = error == EEXIST || kind_at(at) != Kind::kAbsent;
+    const Kind there = kind_at(at);
+    made.taken = error == EEXIST || there == Kind::kRegular || there == Kind::kOther;
     made.why = refusal_at(at, FileStep::kCreate, error);
     return made;
   }
