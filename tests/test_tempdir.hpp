@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "sysutl/folder_locks.hpp"
+#include "safefiles/folder_locks.hpp"
 #include "sysutl/session.hpp"
 
 namespace kelp::testing {

@@ -11,9 +11,9 @@
 
 #include "edlib/frame/kind_files.hpp"
 #include "sysutl/diskio.hpp"
-#include "sysutl/file_replace.hpp"
+#include "safefiles/file_replace.hpp"
 #include "sysutl/files_shell.hpp"
-#include "sysutl/folder_locks.hpp"
+#include "safefiles/folder_locks.hpp"
 #include "sysutl/session.hpp"
 #include "sysutl/terminal.hpp"
 #include "sysutl/text.hpp"

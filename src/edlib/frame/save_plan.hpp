@@ -37,12 +37,12 @@
 #include <vector>
 
 #include "sysutl/disk_stamp.hpp"
-#include "sysutl/file_replace.hpp"
+#include "safefiles/file_replace.hpp"
 
 namespace kelp {
 
 class Session;
-class FolderLocker;  // sysutl/folder_locks.hpp
+class FolderLocker;  // safefiles/folder_locks.hpp
 
 // One file's cascade: the data file (named as given), its backup and its
 // oldest generation, the words to write, and what the session knows of the
@@ -100,7 +100,7 @@ struct StageFailure {
 // backup; with none there the backups stay as they are; a data file or
 // backup there that cannot be read, or a file to be replaced that may not
 // be written or renamed over, stops it. Each file is staged beside its
-// target (FileReplacement, sysutl/file_replace.hpp: only over regular
+// target (FileReplacement, safefiles/file_replace.hpp: only over regular
 // files, each taking the protection of the file whose contents it now
 // holds), oldest generation first, so that the commit puts the data file in
 // place last. generations_moved: an earlier attempt left the data file in

@@ -17,7 +17,7 @@
 
 namespace kelp {
 
-class FolderLocker;  // sysutl/folder_locks.hpp
+class FolderLocker;  // safefiles/folder_locks.hpp
 
 class Session;
 struct Identity;  // edlib/frame/kind_dispatch.hpp

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "sysutl/file_replace.hpp"
+#include "safefiles/file_replace.hpp"
 #include "sysutl/files_shell.hpp"
 #include "sysutl/fortran_format.hpp"
 #include "sysutl/fortran_read.hpp"
@@ -190,7 +190,7 @@ bool write_td_opts(Session& s, std::string_view fileName, float editorVersion, i
   const std::string text = options_text(s.gustrcom, editorVersion, editorVersionMinor, formatVersion,
                                         formatVersionMinor, stormHours, defaultReportCount, page4Picks, currentPicks);
   // A failure leaves the old file as it was and no temporary behind
-  // (sysutl/file_replace.hpp).
+  // (safefiles/file_replace.hpp).
   const std::string name = trimmed(fileName);
   Refusal why = Refusal::kFailed;
   if (replace_file(s.files(), name, text, &why)) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sysutl/file_system.hpp"
+#include "safefiles/file_system.hpp"
 
 namespace kelp {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "sysutl/file_replace.hpp"
+#include "safefiles/file_replace.hpp"
 #include "sysutl/session.hpp"
 
 namespace kelp {

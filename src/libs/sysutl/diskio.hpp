@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "sysutl/file_system.hpp"
+#include "safefiles/file_system.hpp"
 
 namespace kelp {
 
@@ -47,7 +47,7 @@ inline constexpr int kDiskioRead = 1;
 //
 // mode 0 (write): array[0..nwords) becomes the file's only record; nwords is
 //   not changed. The record replaces the file through replace_file
-//   (sysutl/file_replace.hpp), so a failure leaves the old file as it was and
+//   (safefiles/file_replace.hpp), so a failure leaves the old file as it was and
 //   only a regular file (or no file) of that name is ever replaced. status 0
 //   on success; on failure 2 (plus 1 when no file of that name existed
 //   before). nwords below 1, beyond the array or beyond the largest record

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "sysutl/file_replace.hpp"
-#include "sysutl/held_signals.hpp"
+#include "safefiles/file_replace.hpp"
+#include "safefiles/held_signals.hpp"
 
 namespace kelp {
 

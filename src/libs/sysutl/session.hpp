@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sysutl/file_system.hpp"
+#include "safefiles/file_system.hpp"
 #include "sysutl/record.hpp"
 
 namespace kelp {
@@ -86,7 +86,7 @@ class Session {
   // Opens a report written in one pass on a unit. Its name is resolved now,
   // once. Its text is kept in memory, and the file is replaced only when
   // the unit is closed, whole, through a temporary beside it
-  // (sysutl/file_replace.hpp): a report that cannot be written whole leaves
+  // (safefiles/file_replace.hpp): a report that cannot be written whole leaves
   // the old one as it was. A unit never closed (the session stopped part
   // way) writes nothing.
   // A run's own report (`run_report`, a silent run's) differs twice: an

@@ -14,7 +14,7 @@
 
 #include "edlib/frame/save_plan.hpp"
 #include "sysutl/diskio.hpp"
-#include "sysutl/folder_locks.hpp"
+#include "safefiles/folder_locks.hpp"
 #include "sysutl/session.hpp"
 #include "test_session.hpp"
 #include "test_sshfs.hpp"

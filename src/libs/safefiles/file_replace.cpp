@@ -1,4 +1,4 @@
-#include "sysutl/file_replace.hpp"
+#include "safefiles/file_replace.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <memory>
 #include <ostream>
 
-#include "sysutl/held_signals.hpp"
-#include "sysutl/server_lock.hpp"
+#include "safefiles/held_signals.hpp"
+#include "safefiles/server_lock.hpp"
 
 namespace kelp {
 

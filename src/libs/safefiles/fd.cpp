@@ -1,4 +1,4 @@
-#include "sysutl/fd.hpp"
+#include "safefiles/fd.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

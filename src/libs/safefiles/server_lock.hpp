@@ -31,7 +31,7 @@
 #include <string_view>
 #include <thread>
 
-#include "sysutl/file_system.hpp"
+#include "safefiles/file_system.hpp"
 
 namespace kelp {
 

@@ -1,4 +1,4 @@
-#include "sysutl/server_lock.hpp"
+#include "safefiles/server_lock.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "sysutl/file_system.hpp"
+#include "safefiles/file_system.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include <random>
 #include <streambuf>
 
-#include "sysutl/access_lists.hpp"
+#include "safefiles/access_lists.hpp"
 
 namespace kelp {
 

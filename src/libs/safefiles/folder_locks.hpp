@@ -42,8 +42,8 @@
 #include <utility>
 #include <vector>
 
-#include "sysutl/file_system.hpp"
-#include "sysutl/server_lock.hpp"
+#include "safefiles/file_system.hpp"
+#include "safefiles/server_lock.hpp"
 
 namespace kelp {
 

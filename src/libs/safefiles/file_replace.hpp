@@ -42,7 +42,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sysutl/file_system.hpp"
+#include "safefiles/file_system.hpp"
 
 namespace kelp {
 

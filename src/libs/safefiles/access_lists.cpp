@@ -1,4 +1,4 @@
-#include "sysutl/access_lists.hpp"
+#include "safefiles/access_lists.hpp"
 
 #include <acl/libacl.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "sysutl/fd.hpp"
+#include "safefiles/fd.hpp"
 
 namespace kelp {
 

@@ -1,4 +1,4 @@
-#include "sysutl/server_lock.hpp"
+#include "safefiles/server_lock.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "sysutl/file_replace.hpp"
-#include "sysutl/folder_locks.hpp"
+#include "safefiles/file_replace.hpp"
+#include "safefiles/folder_locks.hpp"
 #include "test_tempdir.hpp"
 
 namespace kelp {

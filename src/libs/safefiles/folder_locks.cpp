@@ -1,4 +1,4 @@
-#include "sysutl/folder_locks.hpp"
+#include "safefiles/folder_locks.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <thread>
 #include <variant>
 
-#include "sysutl/access_lists.hpp"
-#include "sysutl/held_signals.hpp"
+#include "safefiles/access_lists.hpp"
+#include "safefiles/held_signals.hpp"
 
 namespace kelp {
 

@@ -1,4 +1,4 @@
-#include "sysutl/held_signals.hpp"
+#include "safefiles/held_signals.hpp"
 
 #include <initializer_list>
 

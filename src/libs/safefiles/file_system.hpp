@@ -24,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-#include "sysutl/fd.hpp"
+#include "safefiles/fd.hpp"
 
 struct stat;
 
@@ -312,12 +312,12 @@ class FileSystem {
   // read.
   virtual bool read_acl_on(const Fd& fd, std::optional<std::string>& acl);
   // Gives the file open on `fd` the access list `list` in place of any it
-  // had (sysutl/access_lists.hpp); false, with errno set, when the system
+  // had (safefiles/access_lists.hpp); false, with errno set, when the system
   // refuses.
   virtual bool give_access_list(const Fd& fd, const AccessList& list);
   // Gives the file open on `fd` the access list by which the previous
   // owner and group `lost`, which it could not keep, keep their rights
-  // (sysutl/access_lists.hpp: keep_previous_holders, from the bits `mode`
+  // (safefiles/access_lists.hpp: keep_previous_holders, from the bits `mode`
   // where given); false, with errno set, when the system refuses.
   virtual bool keep_holders(const Fd& fd, std::optional<unsigned> mode, const PreviousHolders& lost);
   // The status of what `at` names, no link followed; false, with errno

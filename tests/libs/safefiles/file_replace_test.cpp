@@ -1,4 +1,4 @@
-#include "sysutl/file_replace.hpp"
+#include "safefiles/file_replace.hpp"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
