@@ -239,7 +239,7 @@ inline FolderRef folder_at(FileSystem& fs, const std::string& dir) {
 // The save lock of the folder `dir`, taken at once (none when another
 // holds it or it cannot be had).
 inline std::optional<FolderLock> lock_of(const std::string& dir) {
-  FileSystem fs;
+  static FileSystem fs;  // outlives every lock it gives (a lock's server lock works through it)
   const FolderRef folder = folder_at(fs, dir);
   LockBudget now{std::chrono::steady_clock::now(), 0};
   return folder ? FolderLocker().lock(fs, folder, now, {}, {}).lock : std::nullopt;

@@ -132,8 +132,16 @@ std::string why_unlocked(const LockFault& fault) {
       return "its lock file " + std::string(kServerLockName) + " cannot be created: " +
              std::string(refusal_words(fault.why));
     case LockFailure::kServerLockLeft:
+      if (fault.owners && !fault.owners->removable) {
+        return "its lock file " + std::string(kServerLockName) + ", left by a session that ended, belongs to " +
+               user_name(fault.owners->file) + "; removing that file restores locking, which only " +
+               who_may_remove(*fault.owners) + " may do";
+      }
       return "its lock file " + std::string(kServerLockName) + ", left by a session that ended, cannot be removed: " +
              std::string(refusal_words(fault.why));
+    case LockFailure::kServerLockNotPlainFile:
+      return "the name of its lock file " + std::string(kServerLockName) + " holds " +
+             std::string(type_words(fault.type)) + ", not a plain file";
     default:
       return std::string(refusal_words(Refusal::kFailed));
   }

@@ -361,9 +361,8 @@ FolderLock::FolderLock(FolderRef folder, Fd file)
 
 namespace {
 
-// The lock of a folder whose record locks stay on this machine, holding
-// the folder's server lock too, waited for by the save's deadline; or why
-// there is none (the record lock then goes too).
+// The lock of a folder, holding the folder's server lock too, waited for by
+// the save's deadline; or why there is none (the record lock then goes too).
 Locked with_server_lock(FileSystem& fs, FolderLock lock, LockBudget& budget, const std::function<void()>& on_wait) {
   ServerLockTry got = take_server_lock(fs, lock.folder(), budget.server, budget.deadline, on_wait);
   Locked result{std::nullopt, {}, std::move(got.removed)};
@@ -378,8 +377,20 @@ Locked with_server_lock(FileSystem& fs, FolderLock lock, LockBudget& budget, con
     case ServerLockTry::Failure::kRefused:
       result.fault = fault(LockFailure::kServerLockRefused, got.why);
       break;
-    case ServerLockTry::Failure::kStuck:
+    case ServerLockTry::Failure::kStuck: {
       result.fault = fault(LockFailure::kServerLockLeft, got.why);
+      // Another user's, in a folder whose sticky bit keeps it from this
+      // user: said with who may remove it.
+      struct stat file {};
+      struct stat dir {};
+      if (fs.examine_at({lock.folder(), std::string(kServerLockName)}, file) && file.st_uid != ::geteuid() &&
+          ::fstat(lock.folder()->fd(), &dir) == 0) {
+        result.fault.owners = owners_of(*lock.folder(), file, dir);
+      }
+      break;
+    }
+    case ServerLockTry::Failure::kNotPlainFile:
+      result.fault = LockFault{LockFailure::kServerLockNotPlainFile, Refusal::kNone, got.type, {}};
       break;
   }
   return result;
@@ -418,8 +429,7 @@ Locked FolderLocker::lock(FileSystem& fs, const FolderRef& folder, LockBudget& b
     const bool had = try_record_lock(lock.file(), /*exclusive=*/true) == 0;
     if (had && lock.guards()) {
       remove_second_names(fs, lock);
-      if (locks_stay_here(fs, *folder)) return with_server_lock(fs, std::move(lock), budget, on_wait);
-      return {std::move(lock), {}};
+      return with_server_lock(fs, std::move(lock), budget, on_wait);
     }
     if (!had && !lock_busy(errno)) return failed(fault(LockFailure::kRefused));
     if (had) {
@@ -508,6 +518,7 @@ FolderLocks::Outcome outcome_of(LockFailure failure, bool held_before) {
     case LockFailure::kNoIdentity:
     case LockFailure::kServerLockRefused:
     case LockFailure::kServerLockLeft:
+    case LockFailure::kServerLockNotPlainFile:
       break;
   }
   return held_before ? Outcome::kTaken : Outcome::kDone;

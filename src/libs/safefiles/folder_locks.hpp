@@ -28,8 +28,10 @@
 //  - one file under two names is held once by a save;
 //  - a save waits for all its locks until one deadline, and takes a lock
 //    that was taken from it again a bounded number of times in all;
-//  - where record locks stay on one machine (sshfs and its kin), the lock
-//    of a folder also holds its server lock (server_lock.hpp).
+//  - the lock of a folder also holds its server lock (server_lock.hpp),
+//    which reaches the sessions that record lock cannot: those through
+//    sshfs and its kin, where record locks stay on one machine, and those
+//    on the server's own disk beside them.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -64,10 +66,12 @@ enum class LockFailure {
   kGoneEachTime,   // its lock file was found and gone again each time it was to be opened
   kNoIdentity,     // the folder's device and inode numbers cannot be read
   kServerLockRefused,  // its server lock cannot be made: LockFault::why
-  kServerLockLeft,     // a server lock a session left cannot be removed: LockFault::why
+  kServerLockLeft,     // a server lock a session left cannot be removed: LockFault::why, ::owners
+  kServerLockNotPlainFile,  // the server lock's name holds no regular file: LockFault::type says what
 };
 
-// Who could remove a lock file that this user may not open.
+// Who could remove a lock file that this user may not open, or a server
+// lock a session left that this user may not remove.
 struct LockFileOwners {
   unsigned file = 0;       // the lock file's owner
   unsigned folder = 0;     // the folder's owner
@@ -80,7 +84,8 @@ struct LockFault {
   LockFailure failure = LockFailure::kNone;
   Refusal why = Refusal::kNone;          // kCannotCreate, kCannotOpen
   unsigned type = 0;                      // kNotPlainFile: the file type bits (S_IFMT) of what is there
-  std::optional<LockFileOwners> owners;  // kCannotOpen for want of permission: who may remove the file
+  // kCannotOpen for want of permission, kServerLockLeft: who may remove the file
+  std::optional<LockFileOwners> owners;
 };
 
 // The lock of one folder: the record lock of its lock file, held open.
@@ -107,7 +112,7 @@ class FolderLock {
       : folder_(std::move(folder)), file_(std::move(file)), server_(std::move(server)) {}
   FolderRef folder_;
   std::shared_ptr<const Fd> file_;
-  std::shared_ptr<const ServerLock> server_;  // where record locks stay on this machine
+  std::shared_ptr<const ServerLock> server_;
 };
 
 // What a lock attempt gives: the lock, or why there is none.
@@ -144,8 +149,7 @@ struct LockBudget {
   // that may be in another session's birth; the first call for a folder
   // starts its time.
   bool look_again(std::pair<std::uint64_t, std::uint64_t> folder);
-  // Where record locks stay on this machine: how server locks are renewed
-  // and when one is a leftover.
+  // How server locks are renewed and when one is a leftover.
   ServerLockTimes server{};
 };
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -71,15 +73,61 @@ std::chrono::system_clock::duration server_ahead(FileSystem& fs, const FolderRef
   return seen ? changed_of(st) - here : std::chrono::system_clock::duration::zero();
 }
 
-// What this process's server lock says: its host, its process and a token
-// of its own (a host name and a process number may come again).
-std::string said_by_this_process() {
+// This machine, as no other machine names itself: its kernel's boot and
+// this process's PID namespace (two containers of one kernel number their
+// processes apart). "" when either cannot be read: no server lock is then
+// taken for this machine's.
+const std::string& this_machine() {
+  static const std::string machine = [] {
+    std::string boot;
+    std::ifstream("/proc/sys/kernel/random/boot_id") >> boot;
+    std::array<char, 64> ns{};
+    const ssize_t got = ::readlink("/proc/self/ns/pid", ns.data(), ns.size() - 1);
+    if (boot.empty() || got <= 0) return std::string();
+    std::string named = boot + "/" + std::string(ns.data(), static_cast<std::size_t>(got));
+    std::ranges::replace(named, ' ', '_');
+    return named;
+  }();
+  return machine;
+}
+
+std::string this_host() {
   std::array<char, 256> host{};
-  if (::gethostname(host.data(), host.size() - 1) != 0 || host[0] == '\0') std::ranges::copy("unknown", host.begin());
+  if (::gethostname(host.data(), host.size() - 1) != 0 || host[0] == '\0') return "unknown";
+  return host.data();
+}
+
+// What this process's server lock says: its host, its process, a token of
+// its own (a host name and a process number may come again) and its
+// machine.
+std::string said_by_this_process() {
   std::random_device random;
   std::ostringstream says;
-  says << host.data() << ' ' << ::getpid() << ' ' << std::hex << random() << random() << '\n';
+  says << this_host() << ' ' << ::getpid() << ' ' << std::hex << random() << random() << ' ' << this_machine()
+       << '\n';
   return says.str();
+}
+
+// The words of the first line of what a server lock says.
+std::vector<std::string> words_of(std::string_view says) {
+  std::istringstream line{std::string(says.substr(0, says.find('\n')))};
+  std::vector<std::string> words;
+  for (std::string word; line >> word;) words.push_back(word);
+  return words;
+}
+
+// Whether the server lock that says `says` was made on this machine by a
+// process that is no longer running: a session that ended without letting
+// go of it (killed, or its terminal gone).
+bool left_here(std::string_view says) {
+  const std::vector<std::string> words = words_of(says);
+  if (words.size() < 4 || this_machine().empty() || words[0] != this_host() || words[3] != this_machine()) {
+    return false;
+  }
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), pid);
+  if (error != std::errc() || end != words[1].data() + words[1].size() || pid <= 0) return false;
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 LockHolder holder_of(std::string_view says) {
@@ -194,6 +242,9 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
   for (;;) {
     Fd fd = fs.create_exclusive(at, 0644);
     if (fd) {
+      // Readable by every session that meets it, whatever this process's
+      // umask: one that cannot read it could never tell a leftover.
+      fs.change_mode(fd, 0644);
       if (!write_all(fd, mine)) {
         got.why = refusal_of(errno, FileStep::kWrite);
         fs.remove_at(at);
@@ -207,9 +258,17 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
     // won with another error (its server's failure of any kind): a file
     // there now is one held.
     struct stat there {};
-    if (const int error = errno; error != EEXIST && !fs.examine_at(at, there)) {
+    const int error = errno;
+    const bool shown = fs.examine_at(at, there);
+    if (error != EEXIST && !shown) {
       got.failure = Failure::kRefused;
       got.why = fs.refusal_at(at, FileStep::kCreate, error);
+      return got;
+    }
+    // No session holds a directory, a FIFO or a link: nothing to wait for.
+    if (shown && !S_ISREG(there.st_mode)) {
+      got.failure = Failure::kNotPlainFile;
+      got.type = there.st_mode & S_IFMT;
       return got;
     }
     const auto found = read_at(fs, at);
@@ -219,7 +278,7 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
       if (!ahead) ahead = server_ahead(fs, folder);
       // Removed only while it is still the one judged: another session
       // that judged it so too may have made its own there meanwhile.
-      if (older(found->changed, *ahead, times.stale_after)) {
+      if (left_here(found->says) || older(found->changed, *ahead, times.stale_after)) {
         const auto again = read_at(fs, at);
         if (again && again->says == found->says && again->changed == found->changed) {
           if (!fs.remove_at(at) && errno != ENOENT) {

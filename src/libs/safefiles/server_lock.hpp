@@ -1,22 +1,29 @@
 #pragma once
-// The save lock that reaches the server, where record locks stay on one
-// machine.
+// The save lock that reaches every session, however it reaches the folder.
 //
 // A FUSE file system reached over a network (sshfs and its kin) keeps the
 // record locks taken through it on the machine that takes them: a record
 // lock of the lock file taken through one machine's mount is granted again
-// through another's. On such a mount a save also holds a second file
-// beside the lock file, kServerLockName, made with an exclusive create
-// (O_CREAT | O_EXCL, which the server carries out as one step):
+// through another's, and one taken on the server's own disk is never seen
+// through a mount. So every save, after the record lock of the folder's
+// lock file, also holds a second file beside it, kServerLockName, made with
+// an exclusive create (O_CREAT | O_EXCL, which a server carries out as one
+// step): a session on the server's disk and any number through mounts meet
+// in it.
 //  - a save that finds one there waits for it as for a held lock;
-//  - it holds the host and process that made it ("<host> <pid> <token>"),
-//    is written again by its save every ServerLockTimes::renew_every while
-//    the save holds it (so that the server stamps it anew) and goes when
-//    the save lets go of its locks;
-//  - one the server has not stamped for ServerLockTimes::stale_after was
-//    left by a session that ended: it is removed, and whose it was is said;
-//  - on such a mount a temporary is taken for a killed session's leftover
-//    by that same age alone (a record lock only answers for this machine).
+//  - it holds the host, process and machine that made it ("<host> <pid>
+//    <token> <machine>"), is written again by its save every
+//    ServerLockTimes::renew_every while the save holds it (so that the
+//    server stamps it anew) and goes when the save lets go of its locks;
+//  - one made on this machine by a process that is no longer running was
+//    left by a session that ended; so was one the server has not stamped
+//    for ServerLockTimes::stale_after (a session on another machine, or one
+//    stopped past that age): it is removed, and whose it was is said;
+//  - something else than a plain file at its name leaves the folder
+//    unlocked, said, rather than waited for as a session that does not exist;
+//  - on a mount whose record locks stay on one machine, a temporary is taken
+//    for a killed session's leftover by that same age alone (a record lock
+//    only answers for this machine); elsewhere by its record lock.
 // Ages are read on the server's clock: the change time of a file, read
 // through an open descriptor (a mount's attribute cache may show an old
 // one for long), against the change time of a file just made there.
@@ -35,7 +42,7 @@
 
 namespace kelp {
 
-// The file beside the lock file that a save holds on such a mount.
+// The file beside the lock file that every save holds.
 inline constexpr std::string_view kServerLockName = ".kelp-save.held";
 
 // Whether the folder on the device `dev` lies on a mount whose record locks
@@ -98,16 +105,19 @@ struct ServerLockTry {
     kStillHeld,  // another session's was there until the deadline
     kRefused,    // it cannot be made (why): its file system refuses an exclusive create, no room, ...
     kStuck,      // one a session left cannot be removed (why)
+    kNotPlainFile,  // its name holds something else than a plain file (type)
   };
   std::shared_ptr<ServerLock> lock;
   Failure failure = Failure::kNone;
   Refusal why = Refusal::kNone;
+  unsigned type = 0;                  // kNotPlainFile: the file type bits (S_IFMT) of what is there
   std::optional<LockHolder> removed;  // whose leftover was removed on the way
 };
 
 // Takes the server lock of `folder`: made when none is there; one that is
 // there is waited for, saying so (on_wait) and trying again at short
-// intervals until `deadline`, and removed once it is older than
+// intervals until `deadline`, and removed at once when this machine's
+// process that made it is gone, else once it is older than
 // times.stale_after.
 ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const ServerLockTimes& times,
                                std::chrono::steady_clock::time_point deadline, const std::function<void()>& on_wait);

@@ -644,8 +644,10 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     const bool kept = c.removal_error != 0 && c.removal_error != ENODATA && (c.folder_grants || c.read_error != 0);
     ASSERT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), kept ? 1 : 0);
     if (kept) continue;
-    EXPECT_EQ(layer->born.size(), present ? 4u : 2u);  // the temporaries and the lock file
+    // The temporaries, the lock file and the server lock beside it.
+    EXPECT_EQ(layer->born.size(), present ? 5u : 3u);
     for (const auto& [name, mode] : layer->born) {
+      if (name == kServerLockName) continue;
       EXPECT_EQ(mode, present || is_temporary_of(name, kLockFileName) ? 0600u : 0640u) << name;
     }
     const auto perms = [](const char* name) { return fs::status(name).permissions(); };
@@ -1245,18 +1247,32 @@ TEST_F(Saving, AsRootTheLoadTheSilentReportAndTheLockFilesKeepTheRules) {
   const std::string wide = "open/" + std::string(kLockFileName);
   write(wide, "");
   fs::permissions(wide, fs::perms(0666));
+  // A server lock another user's session left in root's shared sticky
+  // folder may not be removed by this user either: said with who may.
+  fs::create_directory("left");
+  fs::permissions("left", fs::perms(01777));
+  const std::string held = "left/" + std::string(kServerLockName);
+  write(held, "desk 4242 9f3c\n");
+  ASSERT_EQ(::chown(held.c_str(), kNobody, kNobody), 0);
+  const auto long_ago = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - std::chrono::hours(1));
+  const timespec times[2] = {{0, UTIME_OMIT}, {long_ago, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, held.c_str(), times, 0), 0);
   // Root's lock file in another user's folder, changed a moment ago, may
   // be in its birth: it is waited on first.
+  const std::string no_open = "no permission to open its lock file .kelp-save.lock, which ";
   const struct {
     const char* folder;
     std::uint32_t saver;
-    std::string advice;
+    std::string why;
     bool waited = false;
-  } cases[] = {{"theirs", kNobody, "belongs to root; removing that file while no one saves there restores locking",
-                true},
+  } cases[] = {{"theirs", kNobody,
+                no_open + "belongs to root; removing that file while no one saves there restores locking", true},
                {"shared", kNobody - 1,
-                "belongs to nobody; removing that file while no one saves there restores locking, which only nobody "
-                "or root may do"},
+                no_open + "belongs to nobody; removing that file while no one saves there restores locking, which "
+                          "only nobody or root may do"},
+               {"left", kNobody - 1,
+                "its lock file .kelp-save.held, left by a session that ended, belongs to nobody; removing that file "
+                "restores locking, which only nobody or root may do"},
                {"open", kNobody, ""}};
   for (const auto& c : cases) {
     fs::current_path(dir_ / c.folder);
@@ -1272,11 +1288,9 @@ TEST_F(Saving, AsRootTheLoadTheSilentReportAndTheLockFilesKeepTheRules) {
     EXPECT_EQ(joined(t.shown()),
               std::string(c.waited ? "\n ++> Another session is saving in this directory: waiting for it to finish.\n"
                                    : "") +
-                  (c.advice.empty() ? std::string()
-                                    : "\n ++> This directory cannot be locked: no permission to open its lock file "
-                                      ".kelp-save.lock, which " + c.advice +
-                                          ". Another session saving in it at the same moment could replace this "
-                                          "save.\n"));
+                  (c.why.empty() ? std::string()
+                                 : "\n ++> This directory cannot be locked: " + c.why +
+                                       ". Another session saving in it at the same moment could replace this save.\n"));
   }
   EXPECT_EQ(fs::status(dir_ / wide).permissions(), fs::perms(0666));
 }
@@ -1285,9 +1299,9 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
   // Something else at the lock file's name is said as what it is, also
   // where this user may not open it; a lock file that cannot be made, or
   // that is gone each time it is looked for, is said so, as is a server
-  // lock (on a mount whose record locks stay on this machine) that cannot
-  // be made, and one of the saver's own that it may not open, and cannot
-  // replace, is not said to be another's. The save
+  // lock that cannot be made, or whose name holds something else, and one
+  // of the saver's own that it may not open, and cannot replace, is not
+  // said to be another's. The save
   // goes on; before the submission note of an execute clears the screen,
   // the notice waits for RETURN, and a silent run's report holds it.
   const struct {
@@ -1311,8 +1325,10 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
        "its lock file .kelp-save.lock cannot be created: too many files are open"},
       {[](FaultyFiles& f) { f.lock_name_taken = 3; },
        "its lock file .kelp-save.lock was removed each time before it could be opened"},
-      {[](FaultyFiles& f) { f.mounts = testing::mount_line("."), f.held_error = EOPNOTSUPP; },
+      {[](FaultyFiles& f) { f.held_error = EOPNOTSUPP; },
        "its lock file .kelp-save.held cannot be created: the system refuses it"},
+      {[](FaultyFiles&) { fs::create_directory(kServerLockName); },
+       "the name of its lock file .kelp-save.held holds a directory, not a plain file"},
   };
   const std::string wait = " \n Press <RETURN> to continue: ";
   const struct {
@@ -1324,7 +1340,9 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
   for (const auto& c : cases) {
     for (const auto& end : ends) {
       SCOPED_TRACE(c.why + ", code " + std::to_string(end.code) + ", unit " + std::to_string(end.unit));
-      for (const auto& name : {std::string(kLockFileName), std::string("RONDDAT")}) fs::remove_all(name);
+      for (const auto& name : {std::string(kLockFileName), std::string(kServerLockName), std::string("RONDDAT")}) {
+        fs::remove_all(name);
+      }
       const auto layer = std::make_shared<FaultyFiles>();
       c.odd(*layer);
       ScriptedSession t("\n\n");

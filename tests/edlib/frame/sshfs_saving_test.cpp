@@ -69,21 +69,41 @@ TEST_F(SavesThroughSshfs, TheSaveLockASessionLeftWhenItEndedIsRemovedAndSaid) {
   EXPECT_EQ(testing::entries_of("."), std::set<std::string>{"RONDDAT"});
 }
 
-TEST_F(SavesThroughSshfs, TwoMachinesSavingOneFileAtOnceLoseNothing) {
-  // One folder on a server, mounted through sshfs on two machines whose
-  // network holds each packet 2 ms, or 10 ms, each way. In it RONDDAT holds
-  // the record of session 0. Sessions 1 and 2, one through each mount, each
-  // loaded it and save a record of their own at the same moment: both are
+// The first staged copy of a save in `dir` (a temporary of one of the
+// cascade's names), looked for every millisecond until it shows; false when
+// none shows within 30 s.
+bool staged_copy_shows(const fs::path& dir) {
+  for (int k = 0; k < 30000; ++k) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      for (const char* file : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
+        if (is_temporary_of(name, file)) return true;
+      }
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return false;
+}
+
+TEST_F(SavesThroughSshfs, TwoSessionsSavingOneFileAtOnceLoseNothingWhereverTheyReachTheFolder) {
+  // One folder on a server, reached by two sessions whose network holds
+  // each packet 2 ms, or 10 ms, each way: through sshfs on two machines, or
+  // one on the server's own disk and one through a mount. In it RONDDAT
+  // holds the record of session 0. Sessions 1 and 2 each loaded it and save
+  // a record of their own: the two machines at the same moment, the
+  // server's session as the mount's first staged copy shows. Both are
   // saved, the second after the first (which it is told saved meanwhile,
   // and replaces), and the three generations hold the three records, each
   // once; neither is told that the folder cannot be locked. Nothing else is
   // left in the folder but the lock file.
   constexpr int kRuns = 3;
-  for (const auto delay : {2ms, 10ms}) {
+  const std::pair<bool, std::chrono::milliseconds> ways[] = {{false, 2ms}, {false, 10ms}, {true, 2ms}, {true, 10ms}};
+  for (const auto& [on_server, delay] : ways) {
     const testing::SshfsPair net(delay);
     if (!net.why_not().empty()) GTEST_SKIP() << net.why_not();
     for (int run = 0; run < kRuns; ++run) {
-      SCOPED_TRACE("held " + std::to_string(delay.count()) + " ms, run " + std::to_string(run));
+      SCOPED_TRACE(std::string(on_server ? "the server's disk and a mount" : "two mounts") + ", held " +
+                   std::to_string(delay.count()) + " ms, run " + std::to_string(run));
       // A folder of its own for each run: no mount has seen its names.
       const std::string folder = "run" + std::to_string(run);
       fs::create_directory(net.served() / folder);
@@ -92,9 +112,10 @@ TEST_F(SavesThroughSshfs, TwoMachinesSavingOneFileAtOnceLoseNothing) {
       ASSERT_EQ(::pipe(go), 0);
       std::vector<pid_t> sessions;
       for (int k = 1; k <= 2; ++k) {
-        const fs::path there = net.mount(k - 1) / folder;
+        const bool server = on_server && k == 2;
+        const fs::path there = (server ? net.served() : net.mount(k - 1)) / folder;
         const std::string screen = (net.served().parent_path() / ("screen" + std::to_string(k))).string();
-        sessions.push_back(testing::start_child([&, k] {
+        sessions.push_back(testing::start_child([&, k, server] {
           ::close(go[1]);
           if (::chdir(there.c_str()) != 0) return 2;
           testing::ScriptedSession t("\n\n\n");
@@ -104,6 +125,7 @@ TEST_F(SavesThroughSshfs, TwoMachinesSavingOneFileAtOnceLoseNothing) {
           std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, moved, on_disk}};
           char byte = 0;
           if (::read(go[0], &byte, 1) != 0) return 3;  // both go when the pipe closes
+          if (server && !staged_copy_shows(".")) return 4;
           const SaveOutcome outcome = save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 30s});
           testing::write_file(screen, t.shown());
           return outcome == SaveOutcome::kSaved ? 0 : 10 + static_cast<int>(outcome);

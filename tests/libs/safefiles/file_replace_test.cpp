@@ -464,15 +464,18 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
     EXPECT_EQ(got.lock.has_value(), c.failure == LockFailure::kNone);
     EXPECT_EQ(files.births, c.births);
     // Born at its name (only where links fail) with its bits, where the
-    // file system keeps any; a temporary private.
+    // file system keeps any; a temporary private. The server lock beside it
+    // is held with the lock, and goes with it.
     for (const auto& [name, bits] : files.born) {
+      if (name == "f/" + std::string(kServerLockName)) continue;
       EXPECT_TRUE(files.link_error != 0 || name != lock) << name;
       if (name != lock || !files.fixed_mode) {
         EXPECT_EQ(bits, name == lock ? c.lock : 0600u) << name;
       }
     }
     EXPECT_FALSE(files.intruder) << "the other session never came";
-    EXPECT_EQ(testing::entries_of("f"), std::set<std::string>{});
+    EXPECT_EQ(testing::entries_of("f"),
+              got.lock ? std::set<std::string>{std::string(kServerLockName)} : std::set<std::string>{});
     struct stat folder {};
     struct stat st {};
     ASSERT_EQ(::stat("f", &folder), 0);
@@ -629,10 +632,10 @@ TEST_F(FileReplace, AsRootALockFileFollowsTheTeamAsItChanges) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: the folder's lock is taken as each member of a team";
   // A writer added to the folder's list after its lock file was made, which
   // it may not open, puts a new one in its place while an old member holds
-  // the old one: that member finds its lock taken, takes the new one, and
-  // waits for the newcomer; both lock. A writer the list no longer lets
-  // write may still open the lock file until its owner's next save, and
-  // not after.
+  // the old one, and waits for the old member's server lock: that member
+  // finds its lock taken, lets go, takes the new one, and waits for the
+  // newcomer; both lock. A writer the list no longer lets write may still
+  // open the lock file until its owner's next save, and not after.
   fs::permissions(dir_, fs::perms(0711));
   using User = std::pair<uid_t, gid_t>;
   const User a{65533, 65533};
@@ -650,7 +653,9 @@ TEST_F(FileReplace, AsRootALockFileFollowsTheTeamAsItChanges) {
   };
   const auto opens = [&](const User& user) {
     const testing::AsUser as(user.first, user.second);
-    return testing::lock_of("share").has_value();
+    const int fd = ::open(lock.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
   };
   FileSystem files;
   {
@@ -665,12 +670,15 @@ TEST_F(FileReplace, AsRootALockFileFollowsTheTeamAsItChanges) {
     });
     ASSERT_EQ(lock_as(a, old_member), FolderLocks::Outcome::kDone);
     ASSERT_TRUE(testing::set_list("share", "u::rwx,u:65533:rwx,u:65532:rwx,g::---,m::rwx,o::---"));
-    FolderLocks newcomer(files, 100ms, {});
+    bool found_taken = false;
+    FolderLocks newcomer(files, 10s, [&](const Folder&) {
+      found_taken = old_member.taken() != nullptr;
+      EXPECT_TRUE(old_member.let_go_to_take_again());
+    });
     EXPECT_EQ(lock_as(b, newcomer), FolderLocks::Outcome::kDone);
     EXPECT_EQ(newcomer.held().size(), 1u);
     EXPECT_TRUE(newcomer.unlocked().empty());
-    EXPECT_TRUE(old_member.taken());
-    ASSERT_TRUE(old_member.let_go_to_take_again());
+    EXPECT_TRUE(found_taken);
     newcomer_saving = &newcomer;
     EXPECT_EQ(lock_as(a, old_member), FolderLocks::Outcome::kDone);
     EXPECT_TRUE(waited);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -73,57 +75,129 @@ TEST(ServerLock, TheMountsWhoseRecordLocksStayOnThisMachineAreFuseOnesOverANetwo
 
 class ServerLocks : public testing::InTempDir {};
 
-TEST_F(ServerLocks, OnSuchAMountASaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
-  // The folder's lock holds its server lock too, which says this host and
-  // process and goes with the lock. One another session holds is waited
-  // for (said) until the deadline, also one changed ahead of the server's
-  // clock, and one whose create is refused for another reason than a name
-  // taken (a network file system's answer to a create another machine
-  // won); one older than its age, or one that says nothing readable, was
-  // left by a session that ended: it is removed, and whose it was given.
-  // One that cannot be made leaves the folder unlocked, with why. One taken
-  // from the save (removed) no longer guards the folder.
+// A file system whose server's clock runs `ahead` of this machine's (each
+// file made is stamped by it), and where another session makes its own
+// server lock in "f" between this one's two looks at a leftover.
+struct SkewedServer : FaultyFiles {
+  std::chrono::seconds ahead{0};
+  bool rival_at_second_look = false;
+  int looks = 0;
+  Fd create_exclusive(const Place& at, unsigned mode) override {
+    Fd fd = FaultyFiles::create_exclusive(at, mode);
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + ahead);
+    const timespec times[2] = {{now, 0}, {now, 0}};
+    if (fd) {
+      EXPECT_EQ(::futimens(fd.get(), times), 0);
+    }
+    return fd;
+  }
+  Fd open_existing(const Place& at, int flags) override {
+    if (at.leaf == kServerLockName && ++looks == 2 && rival_at_second_look) {
+      fs::remove(kHeld);
+      testing::write_file(kHeld, "lap 77 aa\n");
+    }
+    return FaultyFiles::open_existing(at, flags);
+  }
+};
+
+TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
+  // On a local disk as through a mount, the folder's lock holds its server
+  // lock too, which says this host, process and machine and goes with the
+  // lock. One another session holds is waited for (said) until the
+  // deadline: another machine's that its server stamped less than the age
+  // ago (by the server's clock, however far this machine's is from it),
+  // one changed ahead of the server's clock, one whose create is refused
+  // for another reason than a name taken (a network file system's answer
+  // to a create another machine won), a live process's of this machine,
+  // and one another session made in place of a leftover between this
+  // save's two looks at it. A leftover is removed, and whose it was given:
+  // another machine's older than its age, one that says nothing readable,
+  // and at once one of this machine's whose process is gone. One that
+  // cannot be made leaves the folder unlocked, with why; so does something
+  // else than a plain file at its name, at once. One taken from the save
+  // (removed) no longer guards the folder.
   char host[256] = {};
   ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
   const std::string here = std::string(host) + " " + std::to_string(::getpid()) + " ";
+  std::string machine;  // as this process's own server lock names it
+  {
+    fs::create_directory("probe");
+    const auto probe = testing::lock_of("probe");
+    ASSERT_TRUE(probe);
+    std::istringstream said(testing::slurp("probe/" + std::string(kServerLockName)));
+    std::string word;
+    for (int k = 0; k < 4 && said >> word; ++k) machine = word;
+  }
+  const pid_t ended = ::fork();  // a process of this machine's that is gone
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string left_here = std::string(host) + " " + std::to_string(ended) + " 5e1f " + machine + "\n";
+  using Plant = std::function<void()>;
+  const std::string desk = "desk 4242 9f3c\n";
   struct Row {
     const char* what;
-    std::optional<std::chrono::seconds> there;  // another's, changed so long ago
+    std::optional<std::chrono::seconds> there;  // one there, changed so long ago by the server's clock
     std::string says = "desk 4242 9f3c\n";
     LockFailure failure = LockFailure::kNone;
     std::optional<LockHolder> removed = {};
     int held_error = 0;
     bool waits = false;
+    std::chrono::seconds ahead{0};  // the server's clock ahead of this machine's
+    Plant plant = {};               // something else at its name
+    unsigned type = 0;
+    bool rival = false;
   };
   const Row rows[] = {
       {"none there", {}},
-      {"another's, new", 0s, "desk 4242 9f3c\n", LockFailure::kStillHeld, {}, 0, true},
-      {"another's, changed ahead of the server's clock", -3600s, "desk 4242 9f3c\n", LockFailure::kStillHeld, {}, 0,
+      {"another's, new", 0s, desk, LockFailure::kStillHeld, {}, 0, true},
+      {"another's, changed ahead of the server's clock", -3600s, desk, LockFailure::kStillHeld, {}, 0, true},
+      {"another's, just younger than its age", 15s, desk, LockFailure::kStillHeld, {}, 0, true},
+      {"another's, younger than its age by a server an hour behind", 15s, desk, LockFailure::kStillHeld, {}, 0, true,
+       -3600s},
+      {"another's, its create refused otherwise (a server's failure)", 0s, desk, LockFailure::kStillHeld, {}, EPERM,
        true},
-      {"another's, just younger than its age", 15s, "desk 4242 9f3c\n", LockFailure::kStillHeld, {}, 0, true},
-      {"another's, its create refused otherwise (a server's failure)", 0s, "desk 4242 9f3c\n",
-       LockFailure::kStillHeld, {}, EPERM, true},
-      {"left by a session that ended", 3600s, "desk 4242 9f3c\n", LockFailure::kNone, LockHolder{"desk", "4242"}},
+      {"this machine's, its process running", 0s, here + "5e1f " + machine + "\n", LockFailure::kStillHeld, {}, 0,
+       true},
+      {"this host's, its process gone, saying no machine", 0s,
+       std::string(host) + " " + std::to_string(ended) + " 5e1f\n", LockFailure::kStillHeld, {}, 0, true},
+      {"a leftover, another session's in its place at the second look", 3600s, desk, LockFailure::kStillHeld, {}, 0,
+       true, 0s, {}, 0, true},
+      {"left by a session that ended", 3600s, desk, LockFailure::kNone, LockHolder{"desk", "4242"}},
+      {"left, older than its age by a server an hour ahead", 60s, desk, LockFailure::kNone,
+       LockHolder{"desk", "4242"}, 0, false, 3600s},
       {"left, saying nothing readable", 60s, "\x01garbage", LockFailure::kNone, LockHolder{}},
+      {"left on this machine by a process that ended, new", 0s, left_here, LockFailure::kNone,
+       LockHolder{host, std::to_string(ended)}},
       {"its exclusive create not supported", {}, "", LockFailure::kServerLockRefused, {}, EOPNOTSUPP},
       {"no room for it", {}, "", LockFailure::kServerLockRefused, {}, ENOSPC},
+      {"a directory at its name", {}, "", LockFailure::kServerLockNotPlainFile, {}, 0, false, 0s,
+       [] { fs::create_directory(kHeld); }, S_IFDIR},
+      {"a FIFO at its name", {}, "", LockFailure::kServerLockNotPlainFile, {}, 0, false, 0s,
+       [] { ASSERT_EQ(::mkfifo(kHeld.c_str(), 0600), 0); }, S_IFIFO},
+      {"a link at its name", {}, "", LockFailure::kServerLockNotPlainFile, {}, 0, false, 0s,
+       [] { fs::create_symlink("elsewhere", kHeld); }, S_IFLNK},
   };
+  // A umask that would keep others from reading it.
+  const mode_t umask_before = ::umask(077);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     fs::remove_all("f");
     fs::create_directory("f");
     if (row.there) {
       testing::write_file(kHeld, row.says);
-      age(kHeld, *row.there);
+      age(kHeld, *row.there - row.ahead);
     }
-    FaultyFiles files;
-    files.mounts = testing::mount_line("f");
+    if (row.plant) row.plant();
+    SkewedServer files;
     files.held_error = row.held_error;
+    files.ahead = row.ahead;
+    files.rival_at_second_look = row.rival;
     LockBudget budget{std::chrono::steady_clock::now() + 100ms, 5};
     int waits = 0;
     {
       const Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, [&] { ++waits; });
       EXPECT_EQ(got.fault.failure, row.failure);
+      EXPECT_EQ(got.fault.type, row.type);
       EXPECT_EQ(got.lock.has_value(), row.failure == LockFailure::kNone);
       EXPECT_EQ(waits > 0, row.waits);
       EXPECT_EQ(got.removed.has_value(), row.removed.has_value());
@@ -135,20 +209,22 @@ TEST_F(ServerLocks, OnSuchAMountASaveHoldsAFileBesideTheLockFileThatReachesTheSe
         EXPECT_EQ(got.fault.why, row.held_error == ENOSPC ? Refusal::kNoRoom : Refusal::kFailed);
       }
       if (got.lock) {
-        EXPECT_TRUE(testing::slurp(kHeld).starts_with(here)) << testing::slurp(kHeld);
+        EXPECT_EQ(testing::slurp(kHeld).substr(0, here.size()), here);
+        EXPECT_EQ(fs::status(kHeld).permissions(), fs::perms(0644));  // readable by whoever meets it
         EXPECT_TRUE(got.lock->guards());
       }
       // The server's clock was read from a file that is gone.
-      const bool held = got.lock || (row.there && !row.removed);
+      const bool held = got.lock || (row.there && !row.removed) || row.plant;
       EXPECT_EQ(testing::entries_of("f"), held ? std::set<std::string>{std::string(kServerLockName)}
                                                : std::set<std::string>{});
     }
     // Another's stays as it was; this save's goes with its lock.
-    EXPECT_EQ(fs::exists(kHeld), row.there && row.failure == LockFailure::kStillHeld);
-    if (fs::exists(kHeld)) {
-      EXPECT_EQ(testing::slurp(kHeld), row.says);
+    EXPECT_EQ(fs::exists(fs::symlink_status(kHeld)), (row.there && row.failure == LockFailure::kStillHeld) || row.plant);
+    if (row.there && row.failure == LockFailure::kStillHeld) {
+      EXPECT_EQ(testing::slurp(kHeld), row.rival ? "lap 77 aa\n" : row.says);
     }
   }
+  ::umask(umask_before);
 }
 
 TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
@@ -158,7 +234,6 @@ TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
   // at that name alone.
   fs::create_directory("f");
   FaultyFiles files;
-  files.mounts = testing::mount_line("f");
   LockBudget budget{std::chrono::steady_clock::now() + 1s, 5};
   budget.server.renew_every = 10ms;
   Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, {});
