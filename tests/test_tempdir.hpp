@@ -271,7 +271,11 @@ class HeldInUse {
 // made; kWrite, a new file is made but nothing written reaches it (a full
 // disk: /dev/full); kOpenWrite, a file opened for writing in place fails at
 // its first byte; kRename, nothing is renamed onto the target; kSnatched,
-// another session removes the temporary just before its rename. The names in
+// another session removes the temporary just before its rename; kOvertaken,
+// the save stood still past its server lock's age as the target's temporary
+// was made, and another session took the lock over (its server lock in
+// place of this save's) and removed that temporary, so its protection
+// cannot be given (as through sshfs, which gives it by name). The names in
 // `unreadable` and `unwritable` are refused as a user without read or
 // write permission meets them (the tests run as root, who meets none); those
 // in `unexaminable` give no protection to copy; those in `read_errors` open
@@ -282,7 +286,7 @@ class HeldInUse {
 // permission bits of every new file as it is created, before anything
 // widens them.
 struct FaultyFiles : FileSystem, FolderLocker {
-  enum Step { kNone, kCreate, kWrite, kOpenWrite, kRename, kSnatched };
+  enum Step { kNone, kCreate, kWrite, kOpenWrite, kRename, kSnatched, kOvertaken };
   explicit FaultyFiles(Step step = kNone, std::string target = {}) : step(step), target(std::move(target)) {}
   Step step;
   std::string target;  // empty: every file
@@ -319,6 +323,14 @@ struct FaultyFiles : FileSystem, FolderLocker {
   NewFile create_new(const Place& at, const Protection* like) override {
     const bool hit = aims_at_temporary(at);
     if (hit && step == kCreate) return {nullptr, nullptr, false, Refusal::kFolderNotWritable};
+    if (hit && step == kOvertaken) {
+      const std::string held(kServerLockName);
+      ::unlinkat(at.folder->fd(), held.c_str(), 0);
+      const int fd = ::openat(at.folder->fd(), held.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      EXPECT_EQ(::write(fd, "lap 77 aa\n", 10), 10);
+      ::close(fd);
+      return {nullptr, nullptr, false, Refusal::kNoProtection};
+    }
     NewFile made = FileSystem::create_new(at, like);
     if (made.out && hit && step == kWrite) made.out = std::make_unique<std::ofstream>("/dev/full", std::ios::binary);
     return made;

@@ -463,6 +463,10 @@ SaveOutcome save_files(Session& s, std::vector<SaveFile>& files, const SaveSetup
       FileReplacement cascade(fs);
       std::vector<std::size_t> ends;
       stop = stage_all(fs, files, names, cascade, ends);
+      // A staging that failed under a lock another session took over (this
+      // one stopped past the server lock's age, and overtaken): that session
+      // removed what this one had staged, whatever step met it first.
+      if (stop && locks.taken()) stop->file.why = Refusal::kTemporaryRemoved;
       // A lock file taken from this save (removed, replaced) no longer
       // keeps another session out: the locks are taken again, and the save
       // begins anew.

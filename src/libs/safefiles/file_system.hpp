@@ -87,7 +87,7 @@ struct Refusal {
     kTooManyFiles,         // this process, or the system, has too many files open
     kNoProtection,         // its permissions cannot be read, or not given to the file that replaces it
     kOthersFile,           // another user's file that its owner may write, and this user may not
-    kTemporaryRemoved,     // its temporary was gone at its rename: another session removed it
+    kTemporaryRemoved,     // its temporary was removed by another session, which took over the save's lock
     kFailed,               // the system refused it for another reason
   };
   Kind kind = kNone;

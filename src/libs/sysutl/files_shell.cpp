@@ -273,7 +273,7 @@ std::string refusal_words(Refusal why) {
     case Refusal::kOthersFile:
       return "another user's file (" + user_name(why.owner) + "'s) that you may not write";
     case Refusal::kTemporaryRemoved:
-      return "another session removed its temporary copy";
+      return "another session took over its lock and removed its temporary copy";
     case Refusal::kFailed:
       return "the system refuses it";
     case Refusal::kNone:

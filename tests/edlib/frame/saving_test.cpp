@@ -263,6 +263,7 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
   const std::string irregular = "     Reason: not a regular file\n";
   const std::string no_folder = "     Reason: its folder may not be written\n";
   const std::string io = "     Reason: the disk reports an input or output error\n";
+  const std::string overtaken = "     Reason: another session took over its lock and removed its temporary copy\n";
   const Case cases[] = {
       {"RONDDAT", FaultyFiles::kCreate, {}, false, no_folder},
       {"RONDBAK", FaultyFiles::kCreate, {}, false, no_folder},
@@ -270,7 +271,8 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       {"RONDDAT", FaultyFiles::kWrite, {}, false, io},
       {"RONDBAK", FaultyFiles::kWrite, {}, false, io},
       {"LASTBAK", FaultyFiles::kRename, {}, false, io},
-      {"LASTBAK", FaultyFiles::kSnatched, {}, false, "     Reason: another session removed its temporary copy\n"},
+      {"LASTBAK", FaultyFiles::kSnatched, {}, false, overtaken},
+      {"RONDBAK", FaultyFiles::kOvertaken, {}, false, overtaken},
       {"RONDDAT", FaultyFiles::kRename, {}, false, io},
       {"RONDDAT", FaultyFiles::kRename, {}, true, io},
       {"RONDDAT", FaultyFiles::kNone, dir, false, irregular},
@@ -303,7 +305,10 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
                              "\n" + c.reason + " \n Press <RETURN> to continue: "),
               std::string::npos)
         << t.shown();
-    EXPECT_EQ(files(), (std::set<std::string>{"LASTBAK", "RONDBAK", "RONDDAT"}));
+    // The session that took the lock over still holds it.
+    std::set<std::string> left{"LASTBAK", "RONDBAK", "RONDDAT"};
+    if (c.step == FaultyFiles::kOvertaken) left.insert(std::string(kServerLockName));
+    EXPECT_EQ(files(), left);
     EXPECT_EQ(at_prompt, files());  // no temporary while the message waits
     EXPECT_EQ(t.s.tpcm.i(300), 5);
     // Only the data file's own rename comes after the backups moved; they
