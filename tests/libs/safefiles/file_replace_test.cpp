@@ -183,6 +183,7 @@ struct OddLockFiles : testing::FaultyFiles {
   bool intruding = false;
   bool cached = false;
   bool taken_at_link = false;  // another machine's lock file takes the name, said as EPERM
+  bool rival_replaces = false;  // another session puts a lock file in place of the one there as this one makes its own
   int replaced = 0;            // lock files put in place of one there
   bool examine_at(const Place& at, struct stat& st) override {
     bool shown = FaultyFiles::examine_at(at, st);
@@ -194,6 +195,10 @@ struct OddLockFiles : testing::FaultyFiles {
     births += is_lock_file(at) ? 1 : 0;
     if (at.leaf == kLockFileName && at_name_error != 0) return errno = at_name_error, Fd();
     if (at.leaf == kLockFileName && std::exchange(rival, false)) testing::write_file(at.path(), "");
+    if (is_temporary_of(at.leaf, kLockFileName) && std::exchange(rival_replaces, false)) {
+      testing::write_file(at.path() + "rival", "");
+      fs::rename(at.path() + "rival", (fs::path(at.path()).parent_path() / kLockFileName).string());
+    }
     Fd fd = FaultyFiles::create_exclusive(at, mode);
     if (fd && intruder && (at.leaf == kLockFileName || link_error == 0)) {
       const auto expected = std::exchange(intruder, std::nullopt);
@@ -377,6 +382,9 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
        .lock = 0660, .odd = refused_group(-1), .most_refusals = 1, .clock_behind = true, .replaced = true},
       {.what = "refused, and no birth: replaced", .folder = 0700, .existing = 0600, .lock = 0600,
        .odd = [](OddLockFiles& o) { o.refused = -1; }, .most_refusals = 1, .replaced = true},
+      {.what = "refused, no birth, another's replacement there first: that one locked", .folder = 0700,
+       .existing = 0600, .lock = 0600, .odd = [](OddLockFiles& o) { o.refused = 1, o.rival_replaces = true; },
+       .most_refusals = 1},
       {.what = "refused, no birth, its replacement refused: said", .folder = 0700, .existing = 0600, .lock = 0600,
        .failure = LockFailure::kCannotOpen,
        .odd = [](OddLockFiles& o) { o.refused = -1, o.step = testing::FaultyFiles::kRename; }, .most_refusals = 1},
@@ -549,6 +557,14 @@ TEST_F(FileReplace, TheLookAgainAtALockFileInItsBirthIsBoundedPerFolderForAWhole
       EXPECT_EQ(files.refusals_in[name] > 1, again) << name << ": " << files.refusals_in[name];
     }
   }
+  // Unless a save says otherwise, the while is 10 s of the session's own
+  // clock from the first meeting.
+  LockBudget budget{};
+  const auto now = std::chrono::steady_clock::now();
+  budget.first_met[{1, 1}] = now - 9s;
+  budget.first_met[{1, 2}] = now - 11s;
+  EXPECT_TRUE(budget.look_again({1, 1}));
+  EXPECT_FALSE(budget.look_again({1, 2}));
 }
 
 TEST_F(FileReplace, AsRootAFolderSharedThroughAnAccessListLocksForEachOfItsWriters) {

@@ -1,6 +1,7 @@
 #include "safefiles/server_lock.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -228,16 +229,32 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
 }
 
 TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
-  // Renewed at its interval (a short one here) while the lock lives: the
-  // server stamps it anew. Removed by another session under the save, it
-  // no longer guards the folder, and the save's end leaves another's file
-  // at that name alone.
+  // Renewed at its interval (a short one here) while the lock lives, from a
+  // thread that takes none of the signals a commit holds back: the server
+  // stamps it anew. Removed by another session under the save, it no longer
+  // guards the folder, and the save's end leaves another's file at that
+  // name alone.
   fs::create_directory("f");
   FaultyFiles files;
   LockBudget budget{std::chrono::steady_clock::now() + 1s, 5};
   budget.server.renew_every = 10ms;
   Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, {});
   ASSERT_TRUE(got.lock);
+  int others = 0;
+  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == std::to_string(::gettid())) continue;
+    ++others;
+    std::istringstream status(testing::slurp(task.path() / "status"));
+    std::string blocked;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("SigBlk:")) blocked = line.substr(7);
+    }
+    const unsigned long long mask = std::stoull(blocked, nullptr, 16);
+    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP}) {
+      EXPECT_NE(mask & (1ULL << (sig - 1)), 0u) << "signal " << sig << " reaches " << task.path();
+    }
+  }
+  EXPECT_EQ(others, 1);
   age(kHeld, 3600s);
   for (int k = 0; k < 500 && std::chrono::system_clock::now() - changed(kHeld) > 60s; ++k) {
     std::this_thread::sleep_for(10ms);
