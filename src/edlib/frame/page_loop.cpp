@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "edlib/frame/kind_dispatch.hpp"
 #include "edlib/frame/saving.hpp"
 #include "edlib/frame/silent_run.hpp"
 #include "edlib/record/data_record.hpp"
 #include "sysutl/replies.hpp"
 #include "sysutl/session.hpp"
+#include "sysutl/terminal.hpp"
+#include "sysutl/text.hpp"
 
 namespace kelp {
 
@@ -19,7 +22,7 @@ void enter_page(Tpcm& t) {
   if (t.i(kNavCode) == kNavSkip) t.i(kNavCode) = 0;
 }
 
-bool end_step(Session& s, const Identity& id, int record_size, bool chaining) {
+bool end_step(Session& s, const Identity& id, int record_size, bool chaining, std::string_view not_ready) {
   Tpcm& t = s.tpcm;
   t.i(kVersionIncrement) = 0;
   const std::int32_t saved_unit = t.i(kOutputUnit);
@@ -30,8 +33,23 @@ bool end_step(Session& s, const Identity& id, int record_size, bool chaining) {
   args.record_size = record_size;
   args.chaining_allowed = chaining;
   args.saved = &saved;
+  args.ready = not_ready.empty();
   const int status = finish(s, id, s.state<LoadTimeCopy>(), args);
   t.i(kOutputUnit) = saved_unit;
+  if (status == kFinishNotReady) {
+    // Saved, but not called ready: why, where the user reads it. A silent
+    // run ends here, its report saying the same.
+    const std::string why = std::string(not_ready) + ";\n     " + trimmed(id.data_file) +
+                            " is saved but not ready for submission.\n";
+    if (is_silent(saved_unit)) {
+      end_silent_run(s, "after its save", "     " + why);
+    } else {
+      s.write(kScreen, "\n ++> " + why);
+      int reply = 0;
+      prsret(s, kScreen, kKeyboard, reply);
+    }
+    return true;
+  }
   // A silent run whose save did not happen ends here, and the session goes
   // on as if item 4 had never been chosen.
   if (status == 1 && is_silent(saved_unit)) end_silent_run(s, saved);

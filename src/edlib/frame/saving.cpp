@@ -209,8 +209,10 @@ int finish(Session& s, const Identity& id, LoadTimeCopy& copy, const FinishArgs&
   // A save that does not happen keeps the old files and the session's edits
   // and goes back to the final page, where the user can act.
   // The submission note of an execute clears the screen.
-  const bool note_follows = code == kNavExecuteCode && id.run_mode == kRunModeEditor;
+  const bool note_follows = code == kNavExecuteCode && id.run_mode == kRunModeEditor && args.ready;
   if (changes.any() && !save_changes(s, id, copy, args, changes, note_follows)) return 1;
+  // A run that is not ready is never called so: the caller says why.
+  if (code == kNavExecuteCode && !args.ready) return kFinishNotReady;
   if (code == kNavExecuteCode) after_execute(s, id, args, previous_run_mode);
   // Save and exit (-2), execute and every other code end the session here.
   return 0;

@@ -76,7 +76,16 @@ struct FinishArgs {
   // Out, where given: the data files this call put in place, also those of
   // a save that stopped part way.
   std::vector<std::string>* saved = nullptr;
+  // false: an execute's run is not to be called ready (the mooring editor's
+  // options file holds older options than the session's): it saves as
+  // asked, but no submission note follows, and finish returns
+  // kFinishNotReady.
+  bool ready = true;
 };
+
+// What finish returns where an execute saved as asked but its run is not
+// ready (FinishArgs::ready): the final page comes back.
+inline constexpr int kFinishNotReady = 2;
 
 // Ends the session after the final page with the code in word 699: compares
 // tpcm (and, for kinds above 10, lowcof) with the load-time copies, saves
@@ -85,7 +94,8 @@ struct FinishArgs {
 // note of an execute (-1983) and chaining. Returns 1 to show the final page
 // again (an abort answered "A"; a save that did not happen: the old files
 // stay as they were and the session's edits are kept; a chain whose
-// program chain_gustr did not start: a message and a wait first), 0 when
+// program chain_gustr did not start: a message and a wait first),
+// kFinishNotReady after the save of an execute that is not ready, 0 when
 // the session ends, after a chain whatever the program's exit status.
 int finish(Session& s, const Identity& id, LoadTimeCopy& copy, const FinishArgs& args);
 

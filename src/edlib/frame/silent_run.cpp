@@ -42,20 +42,18 @@ void force_silent_settings(Session& s) {
   for (const Forced& f : kForced) s.tpcm.i(f.word) = f.value;
 }
 
-void end_silent_run(Session& s, std::span<const std::string> saved) {
+void end_silent_run(Session& s, std::string_view stopped, std::string_view what, bool in_report) {
   SilentRun& run = s.state<SilentRun>();
   if (!run.running) return;
-  // A save stops part way after "LOWDAT" at most: one name.
-  const std::string what = saved.empty() ? "nothing was saved" : "only " + saved.front() + " was saved";
   const auto stop_lines = [&](bool see_report) {
-    std::string text = "\n ++> The silent run stopped at its save";
+    std::string text = "\n ++> The silent run stopped ";
+    text.append(stopped);
     if (see_report) text.append(": see \"").append(kSilentReportFile).append("\"");
-    return text.append(";\n     ").append(what).append(", and the edits of this session are kept.\n");
+    return text.append(";\n").append(what);
   };
-  // The report already says why nothing was saved; a save that stopped
-  // part way it tells what it put in place. The screen says so below: a
-  // report that cannot be written does not show it there again.
-  if (!saved.empty()) s.write_shown(kSilentUnit, stop_lines(false));
+  // The screen says it below: a report that cannot be written does not
+  // show it there again.
+  if (in_report) s.write_shown(kSilentUnit, stop_lines(false));
   const bool written = close_run_report(s, kSilentUnit);
   s.tpcm.i(kOutputUnit) = run.unit_before;
   for (std::size_t k = 0; k < kForced.size(); ++k) s.tpcm.i(kForced[k].word) = run.before[k];
@@ -64,6 +62,14 @@ void end_silent_run(Session& s, std::span<const std::string> saved) {
   // The End of Session page clears the screen: the user reads this first.
   int reply = 0;
   prsret(s, kScreen, kKeyboard, reply);
+}
+
+void end_silent_run(Session& s, std::span<const std::string> saved) {
+  // A save stops part way after "LOWDAT" at most: one name. The report
+  // already says why nothing was saved; a save that stopped part way it
+  // tells what it put in place.
+  const std::string what = saved.empty() ? "nothing was saved" : "only " + saved.front() + " was saved";
+  end_silent_run(s, "at its save", "     " + what + ", and the edits of this session are kept.\n", !saved.empty());
 }
 
 }  // namespace kelp

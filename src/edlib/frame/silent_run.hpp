@@ -6,6 +6,7 @@
 // page loop's end step ends it.
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kelp {
 
@@ -30,5 +31,13 @@ void force_silent_settings(Session& s);
 // often none), and waits for RETURN. The session then goes on
 // interactively on the End of Session page, its edits kept.
 void end_silent_run(Session& s, std::span<const std::string> saved);
+
+// Ends a silent run that did not end the session, as above: the screen
+// says " ++> The silent run stopped <stopped>" (with where its report is,
+// where it was written), then `what` (whole lines, each led by five
+// blanks), and waits; the report ends with the same lines where
+// `in_report` (a report that cannot be written does not show them on the
+// screen twice).
+void end_silent_run(Session& s, std::string_view stopped, std::string_view what, bool in_report = true);
 
 }  // namespace kelp

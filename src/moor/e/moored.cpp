@@ -32,28 +32,30 @@ int start(Session& s, const Identity& id) {
 
 // The Execute step: the options of page 22 that a refused write left
 // unwritten are written first, then the end step (finish). True when the
-// End of Session page comes back. A chain never starts Gustrevan on older
-// options: it says why and the page comes back, the edits kept; items 1 and
-// 2 end all the same, and say that the file holds older options.
+// End of Session page comes back. No run is called ready and no chain
+// starts Gustrevan on older options: an execute saves as asked and says
+// that its data file is not ready, a chain says why it did not start, and
+// the page comes back, the options still waiting for their file; items 1
+// and 2 end all the same, and say that the file holds older options.
 bool execute_step(Session& s, const Identity& id) {
   Tpcm& t = s.tpcm;
   const bool chain = s.state<MooredState>().chain != 0;
   const std::int32_t code = t.i(kNavCode);
   const bool written = write_unwritten_options(s);
+  const std::string older = written ? "" : s.unwritten_options() + " holds older options than the session's";
   if (!written && chain) {
     s.write_line(kScreen, "");
-    s.write_line(kScreen, " ++> Gustrevan not started: " + s.unwritten_options() +
-                              " holds older options than the session's;");
+    s.write_line(kScreen, " ++> Gustrevan not started: " + older + ";");
     s.write_line(kScreen, "     the edits are kept.");
     int reply = 0;
     prsret(s, kScreen, kKeyboard, reply);
     t.i(kNavCode) = 0;
     return true;
   }
-  if (end_step(s, id, static_cast<int>(kMooredWords), chain)) return true;
-  if (!written && code != kNavExecute) {
+  if (end_step(s, id, static_cast<int>(kMooredWords), chain, code == kNavExecute ? older : "")) return true;
+  if (!written) {
     s.write_line(kScreen, "");
-    s.write_line(kScreen, " ++> Session ended; " + s.unwritten_options() + " holds older options than the session's.");
+    s.write_line(kScreen, " ++> Session ended; " + older + ".");
   }
   return false;
 }

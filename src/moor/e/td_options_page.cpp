@@ -693,11 +693,13 @@ void gustropts(Session& s, std::string_view label) {
 bool write_unwritten_options(Session& s) {
   const bool written_in_pass = std::exchange(state(s).written_on_the_way_out, false);
   if (!support_on(s) || s.unwritten_options().empty()) return true;
-  // Refused in this request's own print pass: named there already.
-  if (written_in_pass) return false;
   // Named where the user reads it, whatever unit the session writes to, and
-  // in a silent run's report too.
-  return write_options(s, kScreen);
+  // in a silent run's report too; refused in this request's own print pass,
+  // named there already.
+  if (!written_in_pass) write_options(s, kScreen);
+  // A refused write over a file that holds these very options already
+  // leaves none waiting: the step goes on as after a write.
+  return s.unwritten_options().empty();
 }
 
 }  // namespace kelp

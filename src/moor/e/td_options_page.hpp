@@ -43,7 +43,8 @@ void gustropts(Session& s, std::string_view label);
 // (Session::unwritten_options) and the support files are on. A refusal is
 // named with why on the screen, after a silent run's report, and waits for
 // RETURN; one already named in the request's own print pass is not named
-// again. true when the file holds the session's options (none waited).
+// again. true when the file holds the session's options: none waited, the
+// write succeeded, or the refused file holds them already.
 bool write_unwritten_options(Session& s);
 
 // The help of the page (gustr_hlp): item 0 shows every note in turn, item n

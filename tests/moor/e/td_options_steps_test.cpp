@@ -2,8 +2,9 @@
 // whole: each step that ends the session or hands its files on writes
 // "GUSTRDAT" first; where it is still refused, the step names it again (a
 // silent run's report too), items 1 and 2 end saying that the file holds
-// older options, a chain does not start Gustrevan and shows the page again,
-// and the end-of-input line says it.
+// older options, an execute saves but is not called ready and a chain does
+// not start Gustrevan, both showing the page again, and the end-of-input line
+// says it; a refused file holding the session's options is as one written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,6 +40,10 @@ const std::string kOlder = "\n ++> Session ended; GUSTRDAT holds older options t
 const std::string kNotStarted =
     "\n ++> Gustrevan not started: GUSTRDAT holds older options than the session's;\n     the edits are kept.\n" +
     kReturn;
+const std::string kNotReady =
+    "GUSTRDAT holds older options than the session's;\n     PIVADAT is saved but not ready for submission.\n";
+const std::string kSilentStop = "\n ++> The silent run stopped after its save";
+const std::string kSilentNotReady = kSilentStop + ": see \"Diagnostics.stxt\";\n     " + kNotReady + kReturn;
 const std::string kEndOfSession = "****  Page 23: End of Session  ****";
 
 // The stand-in for Gustrevan first on the PATH while it lives.
@@ -97,26 +102,32 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
     // The file refused from the start, page 22 first shown in the step's
     // own print pass: named there, once.
     bool first_in_pass = false;
+    std::string said = "";   // why the step showed the page again
+    bool holds = false;      // the refused file holds the session's options at the step
+    std::size_t lifted = 0;  // the cause is lifted before this reply of the step
   };
   // The submission note of an execute goes to the error unit, its wait to
   // the screen.
   const std::string note = " Press <RETURN> to continue: ";
   const std::string end = "\n ++> End of input: session ended, nothing saved";
+  const std::string end_older = end + "; GUSTRDAT holds older options.\n";
   const Row rows[] = {
       {"item 1, written", {"1"}, false, ""},
       {"item 1, still refused", {"1", ""}, true, kRefused + kReturn + kOlder},
       {"item 2, written", {"2"}, false, ""},
       {"item 2, still refused", {"2", ""}, true, kRefused + kReturn + kOlder},
       {"item 3, written", {"3", ""}, false, note},
-      {"item 3, still refused", {"3", "", ""}, true, kRefused + kReturn + note},
+      {"item 3, still refused", {"3", "", ""}, true, end_older, false, false, "\n ++> " + kNotReady + kReturn},
+      {"item 3, still refused, then lifted", {"3", "", "", "3", ""}, true, note, true, false, kNotReady, false, 3},
       {"item 4, written", {"4", ""}, false, note},
-      {"item 4, still refused", {"4", "", ""}, true, kRefused + kReturn + note},
+      {"item 4, still refused", {"4", "", ""}, true, end_older, false, false, kSilentNotReady},
       {"item 10, written", {"10"}, false, ""},
-      {"item 10, still refused", {"10", "", ""}, true, end + "; GUSTRDAT holds older options.\n", false},
+      {"item 10, still refused", {"10", "", ""}, true, end_older, false, false, kNotStarted},
       {"end of input, written", {"3"}, false, note + end + ".\n", false},
-      {"end of input, still refused", {"3"}, true, kRefused + kReturn + end + "; GUSTRDAT holds older options.\n",
-       false},
+      {"end of input, still refused", {"3"}, true, kRefused + kReturn + end_older, false},
       {"item 1, refused in its own print pass", {"1", ""}, true, kRefused + kReturn + kOlder, true, true},
+      {"item 1, refused, holding the session's options", {"1", ""}, true, kRefused + kReturn, true, false, "", true},
+      {"item 10, refused, holding the session's options", {"10", ""}, true, kRefused + kReturn, true, false, "", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -132,6 +143,11 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
         files->unwritable.erase("GUSTRDAT");
       }
     };
+    // The session's options, as a write that is not refused leaves them.
+    const std::string kept = slurp("GUSTRDAT");
+    ASSERT_TRUE(!row.holds || run({"M", "J22", "4", "2", "", "2"}, files).ended);
+    const std::string options = slurp("GUSTRDAT");
+    testing::write_file("GUSTRDAT", kept);
     Replies replies = {"M"};
     std::map<std::size_t, std::function<void()>> hooks;
     if (row.first_in_pass) {
@@ -151,26 +167,32 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
       hooks[replies.size()] = [&] { refuse(row.refused); };
       replies.push_back("");
     }
+    // Put back write-protected before the step; or the cause lifted in it.
+    if (row.holds) hooks[replies.size()] = [&] { testing::write_file("GUSTRDAT", options); };
+    if (row.lifted != 0) hooks[replies.size() + row.lifted] = [&] { refuse(false); };
     const std::string before = slurp("GUSTRDAT");
     replies.insert(replies.end(), row.step.begin(), row.step.end());
     const Ran r = run(replies, files, hooks);
     EXPECT_EQ(r.ended, row.ends) << r.shown;
     EXPECT_EQ(r.shown.substr(r.shown.rfind(kSelect) + kSelect.size()), row.after);
     EXPECT_EQ(count_of(r.shown, kRefused), row.refused && !row.first_in_pass ? 2 : 1) << r.shown;
-    EXPECT_EQ(slurp("GUSTRDAT") == before, row.refused);
+    const bool older = row.refused && !row.holds && row.lifted == 0;
+    EXPECT_EQ(slurp("GUSTRDAT") == before, older);
     const bool chain = row.step.front() == "10";
-    // A chain that did not start shows the page again; one that did ran
-    // Gustrevan on the options written.
-    EXPECT_EQ(count_of(r.shown, kEndOfSession), chain && row.refused ? 2 : 1);
-    EXPECT_EQ(r.shown.find(kNotStarted) != std::string::npos, chain && row.refused);
+    // A chain that did not start and an execute not ready show the page
+    // again; a chain that did start ran Gustrevan on the options written.
+    EXPECT_EQ(count_of(r.shown, kEndOfSession), row.said.empty() ? 1 : 2);
+    EXPECT_EQ(count_of(r.shown, row.said.empty() ? kNotReady : row.said), row.said.empty() ? 0 : 1);
     EXPECT_EQ(slurp("Gustrevan.log"),
-              chain && !row.refused ? "Gustrevan stand-in\nLOWDAT: 2728 bytes, marker 2720\n"
+              chain && !older ? "Gustrevan stand-in\nLOWDAT: 2728 bytes, marker 2720\n"
                                       "PIVADAT: 314548 bytes, marker 314540, 78635 words, kind 15\nGUSTRDAT " +
                                           std::to_string(slurp("GUSTRDAT").size()) + " bytes\n"
                                     : "");
-    // A silent run's report names the file as the screen does.
+    // A silent run's report names the file as the screen does, and the run
+    // not ready.
     if (row.step.front() == "4") {
       EXPECT_EQ(count_of(slurp("Diagnostics.stxt"), kRefused), row.refused ? 1 : 0);
+      EXPECT_EQ(slurp("Diagnostics.stxt").ends_with(kSilentStop + ";\n     " + kNotReady), row.refused);
     }
   }
 }
