@@ -89,12 +89,40 @@ bool add_entry(acl_t* acl, acl_tag_t tag, unsigned rights, std::optional<unsigne
 // Read and write, or nothing.
 unsigned read_write(bool yes) { return yes ? 6u : 0u; }
 
+// The rights of the mask of `acl`; none where it has no mask.
+std::optional<unsigned> mask_of(acl_t acl) {
+  acl_entry_t entry = nullptr;
+  for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl, at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+    if (tag_of(entry) == ACL_MASK) return rights_of(entry);
+  }
+  return std::nullopt;
+}
+
+// Whether the kernel reads the list `acl`. The mask is the group bits the
+// file shows, and the kernel looks at a list only while those grant
+// something: under a mask of nothing, the users and groups it names are
+// judged as others (or as the file's group, by its empty bits).
+bool kernel_reads(acl_t acl) { return mask_of(acl).value_or(7u) != 0; }
+
+// Gives `acl`, which names users or groups, the mask its entries need, or
+// read where they need nothing, so that the kernel reads it.
+bool give_mask(acl_t* acl) {
+  if (acl_calc_mask(acl) != 0) return false;
+  if (mask_of(*acl).value_or(0u) != 0) return true;
+  acl_entry_t entry = nullptr;
+  for (int at = ACL_FIRST_ENTRY; acl_get_entry(*acl, at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+    if (tag_of(entry) == ACL_MASK) return give_rights(entry, 4u);
+  }
+  return false;
+}
+
 }  // namespace
 
 FolderWriters writers_in(int folder, const struct stat& st) {
   FolderWriters writers{(st.st_mode & S_IWGRP) != 0, (st.st_mode & S_IWOTH) != 0, {}, {}};
   const Acl acl = folder_list(folder);
-  if (acl.get() == nullptr) return writers;  // no list kept (or none to be read): the bits say it
+  // No list kept (or none to be read), or one the kernel reads not: the bits say it.
+  if (acl.get() == nullptr || !kernel_reads(acl.get())) return writers;
   // The mask bounds every entry of the group class; without one (a list
   // of the three base entries) the group's own entry stands alone.
   bool mask = true;
@@ -139,6 +167,12 @@ std::optional<AccessList> access_list_on(int fd) {
   const Acl acl(acl_get_fd(fd));
   if (acl.get() == nullptr) return std::nullopt;
   AccessList list;
+  if (!kernel_reads(acl.get())) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    list.mode = st.st_mode & 0777;
+    return list;
+  }
   bool mask = true;
   acl_entry_t entry = nullptr;
   for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
@@ -169,7 +203,7 @@ bool set_access_list(int fd, const AccessList& list) {
     made = made && add_entry(acl.out(), ACL_GROUP, read_write(group.writes), group.id);
   }
   // A list of the base entries alone has no mask: it is the bits.
-  if (made && (!list.users.empty() || !list.groups.empty())) made = acl_calc_mask(acl.out()) == 0;
+  if (made && (!list.users.empty() || !list.groups.empty())) made = give_mask(acl.out());
   if (!made) return false;
   return acl_set_fd(fd, acl.get()) == 0;
 }

@@ -36,14 +36,17 @@ struct FolderWriters {
 
 // Who may write in the folder open on `folder` (an O_PATH descriptor
 // serves) whose status is `st`: read from its access list where its file
-// system keeps one, else from its permission bits.
+// system keeps one and the kernel reads it (its mask grants something),
+// else from its permission bits.
 FolderWriters writers_in(int folder, const struct stat& st);
 
 // An access list for a file: the owner, the owning group and others by the
 // permission bits `mode`; each named user and group read and write where
 // it writes, nothing where it does not; and the mask what those entries
-// need. Lists are equal when they give the same rights, whatever the order
-// of their named entries.
+// need, read where they need nothing (the kernel reads no list whose mask
+// grants nothing: the users and groups it names would be judged as others).
+// Lists are equal when they give the same rights, whatever the order of
+// their named entries.
 struct AccessList {
   unsigned mode = 0;
   std::vector<NamedEntry> users;
@@ -63,8 +66,9 @@ bool has_access_list(int fd);
 // The access list of the file open on `fd` in that form: the rights of its
 // owner's, its group's own and others' entries as permission bits, and
 // whether each named user and group may write within the mask (a file
-// without a list: its bits, and no one named). nullopt where it cannot be
-// read, or its file system keeps no lists.
+// without a list, or whose list the kernel reads not as its mask grants
+// nothing: its bits, and no one named). nullopt where it cannot be read,
+// or its file system keeps no lists.
 std::optional<AccessList> access_list_on(int fd);
 
 // The owner and the group of the file a save replaces, where the file
