@@ -2,14 +2,18 @@
 
 #include <acl/libacl.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/acl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "safefiles/fd.hpp"
 
@@ -89,12 +93,68 @@ bool add_entry(acl_t* acl, acl_tag_t tag, unsigned rights, std::optional<unsigne
 // Read and write, or nothing.
 unsigned read_write(bool yes) { return yes ? 6u : 0u; }
 
+// The rights of the mask of `acl`; none where it has no mask.
+std::optional<unsigned> mask_of(acl_t acl) {
+  acl_entry_t entry = nullptr;
+  for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl, at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+    if (tag_of(entry) == ACL_MASK) return rights_of(entry);
+  }
+  return std::nullopt;
+}
+
+// Whether the kernel reads the list `acl`. The mask is the group bits the
+// file shows, and the kernel looks at a list only while those grant
+// something: under a mask of nothing, the users and groups it names are
+// judged as others (or as the file's group, by its empty bits).
+bool kernel_reads(acl_t acl) { return mask_of(acl).value_or(7u) != 0; }
+
+// Gives `acl`, which names users or groups, the mask its entries need, or
+// read where they need nothing, so that the kernel reads it.
+bool give_mask(acl_t* acl) {
+  if (acl_calc_mask(acl) != 0) return false;
+  if (mask_of(*acl).value_or(0u) != 0) return true;
+  acl_entry_t entry = nullptr;
+  for (int at = ACL_FIRST_ENTRY; acl_get_entry(*acl, at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+    if (tag_of(entry) == ACL_MASK) return give_rights(entry, 4u);
+  }
+  return false;
+}
+
+// The groups of the user `uid` (its own and those the group database
+// gives it); none where the user database does not know it.
+std::optional<std::vector<gid_t>> groups_of(unsigned uid) {
+  std::vector<char> buffer(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  while (::getpwuid_r(static_cast<uid_t>(uid), &pw, buffer.data(), buffer.size(), &found) == ERANGE &&
+         buffer.size() < (1u << 20)) {
+    buffer.resize(2 * buffer.size());
+  }
+  if (found == nullptr) return std::nullopt;
+  std::vector<gid_t> groups(64);
+  for (int tries = 0; tries < 8; ++tries) {
+    int count = static_cast<int>(groups.size());
+    if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) >= 0) {
+      groups.resize(static_cast<std::size_t>(count));
+      return groups;
+    }
+    groups.resize(static_cast<std::size_t>(std::max(count, 2 * static_cast<int>(groups.size()))));
+  }
+  return std::vector<gid_t>{pw.pw_gid};
+}
+
+const NamedEntry* named(const std::vector<NamedEntry>& entries, unsigned id) {
+  const auto it = std::ranges::find(entries, id, &NamedEntry::id);
+  return it == entries.end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 FolderWriters writers_in(int folder, const struct stat& st) {
   FolderWriters writers{(st.st_mode & S_IWGRP) != 0, (st.st_mode & S_IWOTH) != 0, {}, {}};
   const Acl acl = folder_list(folder);
-  if (acl.get() == nullptr) return writers;  // no list kept (or none to be read): the bits say it
+  // No list kept (or none to be read), or one the kernel reads not: the bits say it.
+  if (acl.get() == nullptr || !kernel_reads(acl.get())) return writers;
   // The mask bounds every entry of the group class; without one (a list
   // of the three base entries) the group's own entry stands alone.
   bool mask = true;
@@ -127,6 +187,26 @@ FolderWriters writers_in(int folder, const struct stat& st) {
   return writers;
 }
 
+bool user_may_write(const FolderWriters& writers, const struct stat& st, unsigned uid) {
+  if (uid == st.st_uid) return true;
+  if (const NamedEntry* user = named(writers.users, uid)) return user->writes;
+  const auto groups = groups_of(uid);
+  if (!groups) return false;
+  bool matched = false;
+  bool writes = false;
+  for (const gid_t gid : *groups) {
+    if (gid == st.st_gid) matched = true, writes = writes || writers.group;
+    if (const NamedEntry* group = named(writers.groups, gid)) matched = true, writes = writes || group->writes;
+  }
+  return matched ? writes : writers.others;
+}
+
+bool group_may_write(const FolderWriters& writers, const struct stat& st, unsigned gid) {
+  const NamedEntry* group = named(writers.groups, gid);
+  if (gid != st.st_gid && group == nullptr) return true;
+  return (gid == st.st_gid && writers.group) || (group != nullptr && group->writes);
+}
+
 bool AccessList::operator==(const AccessList& other) const {
   const auto sorted = [](std::vector<NamedEntry> entries) {
     std::ranges::sort(entries, {}, &NamedEntry::id);
@@ -139,6 +219,12 @@ std::optional<AccessList> access_list_on(int fd) {
   const Acl acl(acl_get_fd(fd));
   if (acl.get() == nullptr) return std::nullopt;
   AccessList list;
+  if (!kernel_reads(acl.get())) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    list.mode = st.st_mode & 0777;
+    return list;
+  }
   bool mask = true;
   acl_entry_t entry = nullptr;
   for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
@@ -169,68 +255,126 @@ bool set_access_list(int fd, const AccessList& list) {
     made = made && add_entry(acl.out(), ACL_GROUP, read_write(group.writes), group.id);
   }
   // A list of the base entries alone has no mask: it is the bits.
-  if (made && (!list.users.empty() || !list.groups.empty())) made = acl_calc_mask(acl.out()) == 0;
+  if (made && (!list.users.empty() || !list.groups.empty())) made = give_mask(acl.out());
   if (!made) return false;
   return acl_set_fd(fd, acl.get()) == 0;
 }
 
 bool has_access_list(int fd) { return acl_extended_fd(fd) == 1; }
 
+namespace {
+
+// A list in plain form: the rights of each entry (read 4, write 2, execute
+// 1), named users and groups by their ids.
+struct Rights {
+  unsigned owner = 0;
+  unsigned group = 0;
+  unsigned others = 0;
+  std::map<unsigned, unsigned> users;
+  std::map<unsigned, unsigned> groups;
+};
+
+// The list `acl` as the kernel reads it: each entry of its group class
+// within its mask; one whose mask grants nothing, as its bits alone (the
+// group's bits, which show that mask, are empty).
+Rights rights_in(acl_t acl) {
+  Rights r;
+  const unsigned mask = mask_of(acl).value_or(7u);
+  acl_entry_t entry = nullptr;
+  for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl, at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+    const acl_tag_t tag = tag_of(entry);
+    const unsigned rights = rights_of(entry);
+    if (tag == ACL_USER_OBJ) r.owner = rights;
+    if (tag == ACL_OTHER) r.others = rights;
+    if (mask == 0) continue;
+    if (tag == ACL_GROUP_OBJ) r.group = rights & mask;
+    if (tag != ACL_USER && tag != ACL_GROUP) continue;
+    if (const auto id = qualifier(entry)) (tag == ACL_USER ? r.users : r.groups)[*id] = rights & mask;
+  }
+  return r;
+}
+
+// The entry of `id` taken out of `entries`, where it has one.
+std::optional<unsigned> take(std::map<unsigned, unsigned>& entries, unsigned id) {
+  const auto it = entries.find(id);
+  if (it == entries.end()) return std::nullopt;
+  const unsigned rights = it->second;
+  entries.erase(it);
+  return rights;
+}
+
+// Whether one of the rights `a` and `b` gives all the other gives.
+bool nested(unsigned a, unsigned b) { return (a & b) == a || (a & b) == b; }
+
+Acl acl_of(const Rights& r) {
+  Acl acl(acl_init(static_cast<int>(4 + r.users.size() + r.groups.size())));
+  if (acl.get() == nullptr) return acl;
+  bool made = add_entry(acl.out(), ACL_USER_OBJ, r.owner) && add_entry(acl.out(), ACL_GROUP_OBJ, r.group) &&
+              add_entry(acl.out(), ACL_OTHER, r.others);
+  for (const auto& [id, rights] : r.users) made = made && add_entry(acl.out(), ACL_USER, rights, id);
+  for (const auto& [id, rights] : r.groups) made = made && add_entry(acl.out(), ACL_GROUP, rights, id);
+  // The base entries alone need no mask: they are the bits.
+  if (made && (!r.users.empty() || !r.groups.empty())) made = give_mask(acl.out());
+  return made ? std::move(acl) : Acl();
+}
+
+}  // namespace
+
 bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousHolders& lost) {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return false;
-  Acl acl(mode ? acl_from_mode(static_cast<mode_t>(*mode)) : acl_get_fd(fd));
-  if (acl.get() == nullptr) return false;
-  std::optional<unsigned> mask;
-  unsigned others = 0;
-  acl_entry_t entry = nullptr;
-  for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
-    if (tag_of(entry) == ACL_MASK) mask = rights_of(entry);
-    if (tag_of(entry) == ACL_OTHER) others = rights_of(entry);
-  }
-  // Each entry of the group class is narrowed to what it gave within the
-  // mask, so that the mask made anew below widens none of them.
-  unsigned owner_rights = 0;
-  unsigned group_rights = 0;
-  acl_entry_t group_obj = nullptr;
-  std::optional<acl_entry_t> owner_entry;
-  std::optional<acl_entry_t> group_entry;
-  // Named entries for the file's own owner and group, from lists of saves
-  // before: the owner's counts for nothing, and the group's goes into the
-  // group's own entry, so the list names each user and group once.
-  std::vector<acl_entry_t> folded;
-  std::optional<unsigned> folded_rights;
-  for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl.get(), at, &entry) == 1; at = ACL_NEXT_ENTRY) {
-    const acl_tag_t tag = tag_of(entry);
-    if (tag == ACL_USER_OBJ) owner_rights = rights_of(entry);
-    if (tag != ACL_USER && tag != ACL_GROUP && tag != ACL_GROUP_OBJ) continue;
-    const unsigned rights = rights_of(entry) & mask.value_or(7u);
-    if (tag == ACL_GROUP_OBJ) group_rights = rights, group_obj = entry;
-    if (!give_rights(entry, rights)) return false;
-    const std::optional<unsigned> id = tag == ACL_GROUP_OBJ ? std::nullopt : qualifier(entry);
-    if (tag == ACL_USER && id && id == lost.owner) owner_entry = entry;
-    if (tag == ACL_GROUP && id && id == lost.group) group_entry = entry;
-    if ((tag == ACL_USER && id == now.st_uid) || (tag == ACL_GROUP && id == now.st_gid)) {
-      folded.push_back(entry);
-      if (tag == ACL_GROUP) folded_rights = rights;
+  const Acl from(mode ? acl_from_mode(static_cast<mode_t>(*mode)) : acl_get_fd(fd));
+  if (from.get() == nullptr) return false;
+  const Rights old = rights_in(from.get());
+  Rights kept = old;
+  // This user's own entry counts for nothing now that it owns the file; it
+  // was what this user could do where the owner was another.
+  const auto own = take(kept.users, now.st_uid);
+  if (lost.owner && own) kept.owner = *own;
+  // The previous owner's entry counted for nothing while it was the owner.
+  const bool owner_named = lost.owner && *lost.owner != 0;
+  if (owner_named) take(kept.users, *lost.owner);
+  if (owner_named && lost.owner_writes) kept.users[*lost.owner] = old.owner;
+  if (lost.group) {
+    // Its members were judged by its own entry, and by a named entry of it
+    // where it had one too: one entry gives at most what one of them gave.
+    const auto also = take(kept.groups, *lost.group);
+    const unsigned had = also && nested(old.group, *also) ? old.group | *also : old.group;
+    // One the folder no longer lets write keeps nothing of its own: an
+    // entry only where its members would otherwise have others' rights,
+    // more than they had.
+    if (lost.group_writes) {
+      kept.groups[*lost.group] = had;
+    } else if ((old.others & ~had) != 0) {
+      kept.groups[*lost.group] = had & old.others;
     }
+    // The file's group now. A member of a group the list names was judged by
+    // the entries of the groups it is in, never as others; which users are
+    // members of which group cannot be known in general (the group
+    // databases need not list them all, nor may a process's groups match
+    // them), so the new group gets what every member had at least: its own
+    // entry's rights where it had one, else others' rights within those of
+    // each group entry.
+    if (const auto entry = take(kept.groups, now.st_gid)) {
+      kept.group = *entry;
+    } else {
+      kept.group = old.others & old.group;
+      for (const auto& [id, rights] : old.groups) kept.group &= rights;
+    }
+  } else if (const auto it = kept.groups.find(now.st_gid); it != kept.groups.end() && nested(kept.group, it->second)) {
+    // A named entry for the file's own group, left by an earlier save.
+    kept.group |= it->second;
+    kept.groups.erase(it);
   }
-  // A named entry the list has already for the previous owner counted for
-  // nothing while it was the owner; one for the previous group adds to
-  // what its members had. Entries are made last: a new one may move those
-  // found.
-  if (owner_entry && !give_rights(*owner_entry, owner_rights)) return false;
-  if (group_entry && !give_rights(*group_entry, group_rights | rights_of(*group_entry))) return false;
-  // The file's own group, where it is another, has what its members had
-  // before: the rights of their entry, or, without one, others' rights.
-  const unsigned own_group = lost.group ? folded_rights.value_or(others) : group_rights | folded_rights.value_or(0u);
-  if (group_obj != nullptr && !give_rights(group_obj, own_group)) return false;
-  for (const acl_entry_t gone : folded) {
-    if (acl_delete_entry(acl.get(), gone) != 0) return false;
+  if (owner_named && !lost.owner_writes) {
+    // Judged now by what the group class and others give: an entry where
+    // any of them gives more than it had.
+    unsigned given = kept.others | kept.group;
+    for (const auto& [id, rights] : kept.groups) given |= rights;
+    if ((given & ~old.owner) != 0) kept.users[*lost.owner] = old.owner & old.others;
   }
-  if (lost.owner && !owner_entry && !add_entry(acl.out(), ACL_USER, owner_rights, lost.owner)) return false;
-  if (lost.group && !group_entry && !add_entry(acl.out(), ACL_GROUP, group_rights, lost.group)) return false;
-  return acl_calc_mask(acl.out()) == 0 && acl_set_fd(fd, acl.get()) == 0;
+  const Acl acl = acl_of(kept);
+  return acl.get() != nullptr && acl_set_fd(fd, acl.get()) == 0;
 }
 
 }  // namespace kelp

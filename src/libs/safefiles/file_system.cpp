@@ -443,29 +443,37 @@ bool without_acl(FileSystem& fs, const Fd& fd) {
   return fs.remove_acl(fd) || errno == ENODATA;
 }
 
-// Gives the new file open on fd the owner, group, access list and
-// permission bits of the model, as far as this process may: only root can
-// give a file away, and a group can be set by its members. An owner or a
-// group that stays another than the model's must neither open the file to
-// anyone nor shut out those the model let in: where the file system keeps
-// access lists, the model's owner and group get named entries with the
-// rights they had, and the file's own group what its members had before
-// (keep_previous_holders); where it keeps none, the group's bits become
-// others', so no one gains access.
+// Gives the new file open on fd, made in the folder open on `folder`, the
+// owner, group, access list and permission bits of the model, as far as
+// this process may: only root can give a file away, and a group can be set
+// by its members. An owner or a group that stays another than the model's
+// must neither open the file to anyone nor shut out those the model let
+// in: where the file system keeps access lists, the model's owner and group
+// keep their rights by named entries while the folder lets them write in
+// it, and the file's own group gets no more than its members had
+// (keep_previous_holders); where it keeps none, the group's bits and
+// others' become what both had, so no one gains access.
 // false when the file would end up wider open than its model: an access
 // list that cannot be given or taken away, or bits that cannot be set on a
 // file system that keeps permissions.
-bool take_protection(FileSystem& fs, const Fd& fd, const FileSystem::Protection& from) {
+bool take_protection(FileSystem& fs, const Fd& fd, int folder, const FileSystem::Protection& from) {
   if (!fs.change_owner(fd, from.uid, from.gid) && !fs.change_owner(fd, static_cast<unsigned>(-1), from.gid)) {
     // Owner and group stay this process's; the list or the bits below decide.
   }
   struct stat now {};
   if (::fstat(fd.get(), &now) != 0) return false;
   PreviousHolders lost;
-  // Root needs no entry of its own to keep its rights.
-  if (now.st_uid != from.uid && from.uid != 0) lost.owner = from.uid;
+  if (now.st_uid != from.uid) lost.owner = from.uid;
   if (now.st_gid != from.gid) lost.group = from.gid;
   const bool kept = !lost.owner && !lost.group;
+  if (!kept) {
+    // Who may write in the folder today: one who left keeps nothing.
+    struct stat dir {};
+    const bool seen = ::fstat(folder, &dir) == 0;
+    const FolderWriters writers = seen ? writers_in(folder, dir) : FolderWriters{};
+    lost.owner_writes = seen && lost.owner && user_may_write(writers, dir, *lost.owner);
+    lost.group_writes = seen && lost.group && group_may_write(writers, dir, *lost.group);
+  }
   mode_t mode = from.mode & 0777;
   if (from.acl) {
     if (::fsetxattr(fd.get(), kAccessAclName, from.acl->data(), from.acl->size(), 0) != 0) return false;
@@ -473,8 +481,12 @@ bool take_protection(FileSystem& fs, const Fd& fd, const FileSystem::Protection&
     return kept || fs.keep_holders(fd, std::nullopt, lost);
   }
   if (!kept && fs.keep_holders(fd, mode, lost)) return true;
-  // Another group has what others have: its members had no more before.
-  if (lost.group) mode = (mode & ~static_cast<mode_t>(070)) | ((mode & 07) << 3);
+  // Another group, and the previous group's members now others, have what
+  // both had: neither had more before.
+  if (lost.group) {
+    const mode_t both = (mode >> 3) & mode & 07;
+    mode = (mode & 0700) | (both << 3) | both;
+  }
   if (!without_acl(fs, fd)) return false;
   // A file system without permissions of its own shows the same bits for
   // every file: good enough when they open it no wider than wanted.
@@ -527,7 +539,7 @@ FileSystem::NewFile FileSystem::create_new(const Place& at, const Protection* li
     made.why = why;
     ::unlinkat(at.folder->fd(), at.leaf.c_str(), 0);
   };
-  if (like != nullptr && !take_protection(*this, fd, *like)) {
+  if (like != nullptr && !take_protection(*this, fd, at.folder->fd(), *like)) {
     unmake(Refusal::kNoProtection);
     return made;
   }

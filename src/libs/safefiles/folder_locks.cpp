@@ -54,6 +54,10 @@ mode_t bits_for(const FolderWriters& writers) {
   return 0600 | (writers.group ? 0060 : 0) | (writers.others ? 0006 : 0);
 }
 
+// Whether the folder's group may do otherwise there than others: only
+// then does it matter which group a lock file has.
+bool group_matters(const FolderWriters& writers) { return writers.group != writers.others; }
+
 // What a lock file owned by `owner` and `group` is to be given in a folder
 // with these writers and status: read and write for exactly those who may
 // write in the folder. This one rule serves where a lock file is made,
@@ -65,26 +69,36 @@ struct LockProtection {
 };
 LockProtection protection_for(const FolderWriters& writers, const struct stat& folder, uid_t owner, gid_t group) {
   LockProtection wanted{bits_for(writers), std::nullopt};
-  // The group's bits go to the folder's group only: another group may not
-  // write in the folder. Where others may, they open it to all anyway.
-  const bool group_kept = writers.others || group == folder.st_gid;
-  if (!group_kept) wanted.mode &= ~mode_t{0060};
-  // A folder's group that may write there, where the file cannot have it
-  // (its maker is no member), is given an entry of its own.
-  const bool group_entry = writers.group && !group_kept;
+  // The file's group has, by its bits, what its members may do in the
+  // folder: the rights of the folder group's entry or of its own named
+  // entry (folded into its bits), else others'. The folder's group, where
+  // it may do otherwise there than others and the file cannot have it (its
+  // maker is no member), is given an entry of its own. A member of both
+  // may open it where either may (the kernel lets any group entry a user
+  // matches grant): at worst a reader of the folder who may delay a save.
+  const bool own_group = group == folder.st_gid;
+  const auto named = std::ranges::find(writers.groups, group, &NamedEntry::id);
+  const bool group_writes = own_group || named != writers.groups.end()
+                                ? (own_group && writers.group) || (named != writers.groups.end() && named->writes)
+                                : writers.others;
+  wanted.mode = (wanted.mode & ~mode_t{0060}) | (group_writes ? 0060 : 0);
+  const bool group_entry = !own_group && group_matters(writers);
   if (!writers.named() && !group_entry) return wanted;
   // Each user and group the folder's list names has an entry of its own,
   // read and write where it may write in the folder and nothing where it
   // may not (so that neither the group's bits nor others' open it to one
   // the folder's list keeps from writing there), and the folder's owner
   // has one where the file is another user's (root, who may open any
-  // file, needs none).
+  // file, needs none). The list's mask is always one the kernel reads
+  // (set_access_list), so that those entries shut out whom they must.
   AccessList list{wanted.mode, writers.users, writers.groups};
   std::erase_if(list.users, [&](const NamedEntry& user) { return user.id == folder.st_uid; });
   if (owner != folder.st_uid && folder.st_uid != 0) list.users.push_back({folder.st_uid, true});
+  // The file's own group is judged by its own entry.
+  std::erase_if(list.groups, [&](const NamedEntry& g) { return g.id == group; });
   if (group_entry) {
     std::erase_if(list.groups, [&](const NamedEntry& g) { return g.id == folder.st_gid; });
-    list.groups.push_back({folder.st_gid, true});
+    list.groups.push_back({folder.st_gid, writers.group});
   }
   wanted.list = std::move(list);
   return wanted;
@@ -112,8 +126,8 @@ void protect(FileSystem& fs, const Fd& fd, const struct stat& file, const struct
   const uid_t me = ::geteuid();
   if (file.st_nlink > 1 || (!made && file.st_uid != me && me != 0)) return;
   if (made) {
-    // The group matters only where others may not write anyway.
-    const bool give_group = writers.group && !writers.others && folder.st_gid != file.st_gid;
+    // The group matters only where its members may do otherwise than others.
+    const bool give_group = group_matters(writers) && folder.st_gid != file.st_gid;
     const unsigned gid = give_group ? folder.st_gid : static_cast<unsigned>(-1);
     const unsigned uid = me == 0 ? folder.st_uid : static_cast<unsigned>(-1);
     if ((uid != static_cast<unsigned>(-1) || give_group) && !fs.change_owner(fd, uid, gid) && give_group) {
@@ -243,7 +257,7 @@ bool being_born(const struct stat& file, bool listed, const struct stat& dir, co
                 std::chrono::system_clock::time_point now) {
   if (listed) return false;
   const bool owner_to_give = file.st_uid == 0 && dir.st_uid != 0;
-  const bool group_to_give = writers.group && !writers.others && file.st_gid != dir.st_gid;
+  const bool group_to_give = group_matters(writers) && file.st_gid != dir.st_gid;
   const bool list_to_give = protection_for(writers, dir, file.st_uid, file.st_gid).list.has_value();
   const auto changed = std::chrono::sys_seconds(std::chrono::seconds(file.st_ctim.tv_sec)) +
                        std::chrono::nanoseconds(file.st_ctim.tv_nsec);

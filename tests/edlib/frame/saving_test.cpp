@@ -539,13 +539,16 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
   // mounted for everyone) costs nothing, one refused for a list the folder
   // gave refuses the save, whatever the error. Where the owner or the group
   // cannot be kept (another user's file, as an ordinary user's save meets
-  // it), a list gives them named entries with the rights they had, the
-  // file's own group what its members had (others' rights, or its entry's),
-  // and the mask what the entries need: no entry gains a right it had not
-  // within the old mask, and the list names each user and group once; root
-  // needs no entry; where no list can be had, the group's bits become
-  // others'. A report replaced whole
-  // keeps its own protection.
+  // it), a list gives them named entries with the rights they had while the
+  // folder lets them write (one taken off keeps nothing of its own, but an
+  // entry that keeps it from gaining others' rights), the file's own group
+  // no more than every member had (its entry's rights, or others' within
+  // every group entry's), and the mask what the entries need: no entry
+  // gains a right it had not within the old mask, and the list names each
+  // user and group once, but a group whose two entries neither gives all the
+  // other gives; root needs no entry; where no list can be had, the group's
+  // bits and others' become what both had. A report replaced whole keeps its
+  // own protection.
   using P = fs::perms;
   const P rw_r = P::owner_read | P::owner_write | P::group_read;
   const P rw = P::owner_read | P::owner_write;
@@ -565,6 +568,7 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     int read_error = 0;                 // every new file's list fails to be read so
     std::optional<std::pair<unsigned, unsigned>> owner = {};  // the files show this owner and group
     bool no_lists = false;              // no list can be given
+    bool left = false;                  // the folder no longer lets the user and group 65533 write
     std::optional<P> perms_after = {};  // the data file's bits after, where they change
     std::optional<std::string> list_after = {};  // its list after, where it changes ("": none)
   };
@@ -593,8 +597,19 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
        .data_list = "u::rw-,u:65530:rw-,g::r--,m::rw-,o::---", .owner = their_group,
        .list_after = "u::rw-,u:65530:rw-,g::---,g:65533:r--,m::rw-,o::---"},
       {.what = "its group not kept, which has an entry of its own too", .data = rw_rw, .backup = rw_rw,
-       .data_list = "u::rw-,g::r--,g:65533:-w-,m::rw-,o::---", .owner = their_group,
-       .list_after = "u::rw-,g::---,g:65533:rw-,m::rw-,o::---"},
+       .data_list = "u::rw-,g::r--,g:65533:-w-,m::rw-,o::---", .owner = their_group, .perms_after = rw_r,
+       .list_after = "u::rw-,g::---,g:65533:r--,m::r--,o::---"},
+      {.what = "its group not kept, a group the list shuts out", .data = rw_r_r, .backup = rw_r_r,
+       .data_list = "u::rw-,g::r--,g:65531:---,m::r--,o::r--", .owner = theirs, .perms_after = rw_rw | P::others_read,
+       .list_after = "u::rw-,u:65533:rw-,g::---,g:65531:---,g:65533:r--,m::rw-,o::r--"},
+      {.what = "its owner and group taken off, the group below others", .data = rw | P::others_read,
+       .backup = rw_r_r, .data_list = "u::rw-,u:65530:rw-,g::---,m::rw-,o::r--", .owner = theirs,
+       .left = true, .perms_after = rw_rw | P::others_read,
+       .list_after = "u::rw-,u:65530:rw-,g::---,g:65533:---,m::rw-,o::r--"},
+      {.what = "its owner not kept, its group's two entries", .data = rw_rw, .backup = rw_rw,
+       .data_list = "u::rw-,g::r--,g:" + std::to_string(my_group) + ":-w-,m::rw-,o::---",
+       .owner = std::pair{65533u, my_group},
+       .list_after = "u::rw-,u:65533:rw-,g::r--,g:" + std::to_string(my_group) + ":-w-,m::rw-,o::---"},
       {.what = "its owner not kept", .data = rw_r, .backup = rw_r, .owner = std::pair{65533u, my_group},
        .perms_after = rw_rw, .list_after = "u::rw-,u:65533:rw-,g::r--,m::rw-,o::---"},
       {.what = "its owner and group not kept, an entry beyond the mask", .data = rw_r_r, .backup = rw_r_r,
@@ -619,6 +634,11 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     fs::remove(std::string(kLockFileName));
     ::removexattr(".", "system.posix_acl_default");
     const bool present = c.data != P::unknown;
+    // The folder's writers of the day.
+    if (!testing::set_list(".", c.left ? "u::rwx,u:65533:r-x,g::rwx,g:65533:r-x,m::rwx,o::---"
+                                       : "u::rwx,u:65533:rwx,g::rwx,g:65533:rwx,m::rwx,o::---")) {
+      GTEST_SKIP() << "the test folder's file system keeps no access lists";
+    }
     if (present) {
       write("RONDDAT", "data");
       write("RONDBAK", "bak");
@@ -675,6 +695,7 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     }
   }
   ::removexattr(".", "system.posix_acl_default");
+  ::removexattr(".", "system.posix_acl_access");
 
   write("RONDIN.stxt", "old listing");
   fs::permissions("RONDIN.stxt", rw);
@@ -1124,7 +1145,9 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
   // same default list), whose members are not named. In a set-group-id
   // group's folder whose members keep the umask 022, the first member's
   // data file is another user's to the next member, whose save is refused
-  // before any file moves, naming the file and its owner.
+  // before any file moves, naming the file and its owner. A data file its
+  // owner keeps read-only for itself and open to a colleague by a named
+  // entry stays so through the colleague's saves.
   using User = std::pair<uid_t, gid_t>;
   const User alice{65533, 65533};
   const User bob{65532, 65532};
@@ -1140,6 +1163,7 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     mode_t umask = 027;
     bool set_group_id = false;
     const char* refused = nullptr;  // the second save's refusal
+    std::set<uid_t> readers = {};   // may only read the data file once it is given its list, and save not
   } cases[] = {
       {"the owner shares its folder, by default too", "u::rwx,u:65532:rwx,g::---,m::rwx,o::---", true,
        {alice, bob}},
@@ -1149,6 +1173,8 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
        {{alice.first, 65531}, eve, member}, nullptr, 007},
       {"a set-group-id group's folder, the umask 022", "u::rwx,g::rwx,o::---", false, {{alice.first, 65531}, member},
        nullptr, 022, true, "     File name: RONDDAT\n     Reason: another user's file (user 65533's) that you may not write\n"},
+      {"the owner keeps the data file read-only for itself", "u::rwx,u:65532:rwx,g::---,m::rwx,o::---", false,
+       {alice, bob}, "u::r--,u:65532:rw-,g::---,m::rw-,o::---", 022, false, nullptr, {alice.first}},
   };
   fs::permissions(dir_, fs::perms(0711));
   for (const auto& c : cases) {
@@ -1174,6 +1200,7 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
         t.s.tpcm.i(300) = 100 * round + static_cast<int>(uid % 100);
         t.s.tpcm.i(kNavCode) = -2;
         const bool refused = c.refused && uid != c.team[0].first;
+        if (c.readers.contains(uid) && fs::exists("RONDDAT")) continue;
         const std::string before = read("RONDDAT");
         {
           const AsUser saver(uid, gid);
@@ -1193,8 +1220,10 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
           if (!fs::exists(name) || c.refused) continue;
           for (const auto& [who, group] : c.team) {
             const AsUser as(who, group);
-            EXPECT_EQ(::faccessat(AT_FDCWD, name, R_OK | W_OK, AT_EACCESS), 0)
+            const bool reader = c.readers.contains(who) && c.data_list;
+            EXPECT_EQ(::faccessat(AT_FDCWD, name, R_OK | (reader ? 0 : W_OK), AT_EACCESS), 0)
                 << name << " shut to " << who << ": " << testing::list_of(name);
+            EXPECT_TRUE(!reader || ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) << name << " opened to " << who;
           }
           const AsUser as(carol.first, carol.second);
           EXPECT_NE(::faccessat(AT_FDCWD, name, R_OK, AT_EACCESS), 0) << name << " opened to an outsider";

@@ -300,6 +300,9 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
     std::chrono::milliseconds birth_look = 10s;
     bool clock_behind = false;  // this session's clock an hour behind the file's
     bool replaced = false;      // the lock file there before is replaced
+    // As root, whom the kernel lets open it (user, group, whether): the
+    // folder's group is 65534 there.
+    std::vector<std::tuple<uid_t, gid_t, bool>> opens = {};
   };
   const auto refused_group = [](int times) {
     return [times](OddLockFiles& o) { o.refused = times, o.shown_group = 12345; };
@@ -405,8 +408,15 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
        .lock_list = "u::rw-,u:65533:rw-,g::---,m::rw-,o::---"},
       {.what = "shared by two named users, its list refused", .folder = 0700, .lock = 0600,
        .odd = [](OddLockFiles& o) { o.no_lists_given = true; }, .list = two_users},
-      {.what = "a writer's entry beyond the mask", .folder = 0700, .lock = 0600,
-       .list = "u::rwx,u:65533:rwx,g::rwx,m::r-x,o::---", .lock_list = "u::rw-,u:65533:---,g::---,m::---,o::---"},
+      {.what = "a writer's entry beyond the mask", .folder = 0700, .lock = 0640,
+       .list = "u::rwx,u:65533:rwx,g::rwx,m::r-x,o::---", .lock_list = "u::rw-,u:65533:---,g::---,m::r--,o::---"},
+      {.what = "others may write, a named reader, a group without write", .folder = 0700, .lock = 0646,
+       .list = "u::rwx,u:65533:r-x,g::r-x,m::rwx,o::rwx", .lock_list = "u::rw-,u:65533:---,g::---,m::r--,o::rw-",
+       .opens = {{65533, 65533, false}, {65532, 65534, false}, {65531, 65531, true}}},
+      {.what = "others may write, not its group, which it cannot have", .folder = 0757, .lock = 0606,
+       .odd = [](OddLockFiles& o) { o.no_owners = true; }, .lock_as_root = 0666,
+       .lock_list_as_root = "u::rw-,g::rw-,g:65534:---,m::rw-,o::rw-",
+       .opens = {{65532, 65534, false}, {65531, 65531, true}}},
       {.what = "one of this user's, brought in line: a writer who joined, one who left", .folder = 0700,
        .existing = 0600, .lock = 0660,
        .odd =
@@ -427,6 +437,7 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
   std::vector<std::string> no_lists;  // rows whose folder could not be given its list
   // As root the folder is given another group, which the file must take.
   const bool root = ::geteuid() == 0;
+  if (root) fs::permissions(dir_, fs::perms(0711));  // others reach f, as each folder's users do
   const std::string lock = "f/" + std::string(kLockFileName);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -500,6 +511,10 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
       EXPECT_EQ(list, wanted);
     } else {
       EXPECT_EQ(list.find("m::"), std::string::npos) << "a list beyond its bits: " << list;
+    }
+    for (const auto& [uid, gid, may] : root ? c.opens : decltype(c.opens){}) {
+      const testing::AsUser as(uid, gid);
+      EXPECT_EQ(Fd(::open(lock.c_str(), O_RDWR)).get() >= 0, may) << uid << ": " << list;
     }
   }
   if (!no_lists.empty()) GTEST_SKIP() << "the test folder's file system keeps no access lists: " << no_lists.size() << " rows";
