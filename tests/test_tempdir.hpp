@@ -381,9 +381,6 @@ struct FaultyFiles : FileSystem, FolderLocker {
     if (unwritable.contains(at.path()) && (flags & O_ACCMODE) != O_RDONLY) return errno = EACCES, Fd();
     return FileSystem::open_existing(at, flags);
   }
-  bool may_write_at(const Place& at) override {
-    return !unwritable.contains(at.path()) && FileSystem::may_write_at(at);
-  }
   std::optional<Protection> protection_at(const Place& at) override {
     if (unexaminable.contains(at.path())) return std::nullopt;
     auto p = FileSystem::protection_at(at);

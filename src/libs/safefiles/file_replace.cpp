@@ -70,7 +70,7 @@ bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* fro
   // rename would ask no permission of it), nor one the system would not
   // let this user rename over: every rename is checked before any moves.
   if (kind == FileSystem::Kind::kRegular) {
-    if (!fs_.may_write_at(target)) return fail(to.name(), fs_.refusal_at(target, FileStep::kWrite, EACCES));
+    if (!fs_.may_write_at(target)) return fail(to.name(), fs_.refusal_at(target, FileStep::kWrite, errno));
     if (!fs_.may_replace_at(target)) return fail(to.name(), Refusal::kNotRenamable);
   }
 
