@@ -9,6 +9,7 @@
 #include "sysutl/files_shell.hpp"
 #include "sysutl/session.hpp"
 #include "sysutl/terminal.hpp"
+#include "sysutl/text.hpp"
 
 namespace kelp {
 
@@ -45,12 +46,16 @@ void force_silent_settings(Session& s) {
 void end_silent_run(Session& s, std::span<const std::string> saved) {
   SilentRun& run = s.state<SilentRun>();
   if (!run.running) return;
-  // A save stops part way after "LOWDAT" at most: one name.
-  const std::string what = saved.empty() ? "nothing was saved" : "only " + saved.front() + " was saved";
+  // A save stops part way after "LOWDAT" at most: one name. Never "nothing
+  // was saved" while a failed save left a file gone.
+  const std::string gone = s.gone_words();
+  std::string what = saved.empty() ? "nothing was saved" : "only " + saved.front() + " was saved";
+  if (!gone.empty()) what = saved.empty() ? gone : what + "; " + gone;
   const auto stop_lines = [&](bool see_report) {
     std::string text = "\n ++> The silent run stopped at its save";
     if (see_report) text.append(": see \"").append(kSilentReportFile).append("\"");
-    return text.append(";\n     ").append(what).append(", and the edits of this session are kept.\n");
+    const std::string kept = what + ", and the edits of this session are kept.";
+    return text.append(";\n").append(message_lines(kept, "    ")).append("\n");
   };
   // The report already says why nothing was saved; a save that stopped
   // part way it tells what it put in place. The screen says so below: a

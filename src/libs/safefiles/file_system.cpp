@@ -350,6 +350,8 @@ Refusal refusal_of(int error, FileStep step) {
       return Refusal::kTooLarge;
     case EIO:
       return Refusal::kIoError;
+    case EBUSY:
+      return Refusal::kInUse;
     case EMFILE:
     case ENFILE:
       return Refusal::kTooManyFiles;

@@ -88,6 +88,7 @@ struct Refusal {
     kNoProtection,         // its permissions cannot be read, or not given to the file that replaces it
     kOthersFile,           // another user's file that its owner may write, and this user may not
     kTemporaryRemoved,     // its temporary was gone at its rename: another session removed it
+    kInUse,                // the system refuses it while the file is open (EBUSY: SMB's rule)
     kFailed,               // the system refused it for another reason
   };
   Kind kind = kNone;
