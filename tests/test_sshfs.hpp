@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "test_tempdir.hpp"
@@ -181,10 +182,22 @@ inline int connect_to_loopback(int port) {
   }
 }
 
+// Who the mounts log in as on the server: this process's user where
+// `login` is "", else that user (root's test: a member of a team); and
+// whether every user of this machine may use them (allow_other, which root
+// may give), as where root mounts a share for a machine's users.
+struct SshfsLogin {
+  std::string login;
+  bool allow_other = false;
+};
+
 // The folder, the sshd serving it, the relay and the two mounts.
 class SshfsPair {
  public:
-  explicit SshfsPair(std::chrono::milliseconds delay) : base_(make_temp_dir("kelp-sshfs")) { start(delay); }
+  explicit SshfsPair(std::chrono::milliseconds delay, SshfsLogin as = {})
+      : base_(make_temp_dir("kelp-sshfs")), as_(std::move(as)) {
+    start(delay);
+  }
   ~SshfsPair() {
     for (const auto& m : mounted_) {
       if (run_program({fusermount_, "-u", m}, log()) != 0) run_program({fusermount_, "-u", "-z", m}, log());
@@ -222,8 +235,8 @@ class SshfsPair {
     if (sshfs.empty() || fusermount_.empty()) return fail("sshfs is not installed");
     if (sshd.empty() || keygen.empty()) return fail("sshd is not installed");
     if (::access("/dev/fuse", F_OK) != 0) return fail("/dev/fuse is missing");
-    const passwd* me = ::getpwuid(::geteuid());
-    if (me == nullptr) return fail("this user has no name to log in with");
+    const passwd* me = as_.login.empty() ? ::getpwuid(::geteuid()) : ::getpwnam(as_.login.c_str());
+    if (me == nullptr) return fail(as_.login.empty() ? "this user has no name to log in with" : "no user " + as_.login);
     const std::string user = me->pw_name;
     for (const char* dir : {"served", "mount0", "mount1"}) std::filesystem::create_directory(base_ / dir);
     for (const char* key : {"host_key", "user_key"}) {
@@ -232,6 +245,12 @@ class SshfsPair {
       }
     }
     std::filesystem::copy_file(file("user_key.pub"), file("authorized_keys"));
+    // sshd reads the key as the user logging in, and serves the folder as
+    // that user.
+    if (!as_.login.empty()) {
+      std::filesystem::permissions(base_, std::filesystem::perms(0711));
+      std::filesystem::permissions(file("authorized_keys"), std::filesystem::perms(0644));
+    }
     int sshd_port = 0;
     const int probe = listen_on_loopback(sshd_port);
     if (probe < 0) return fail("no free port on loopback");
@@ -275,11 +294,12 @@ class SshfsPair {
     ::close(listener);
     for (int k = 0; k < 2; ++k) {
       const std::string at = mount(k).string();
-      const std::vector<std::string> args = {sshfs, "-F", "/dev/null", "-p", std::to_string(relay_port),
-                                             "-o", "IdentityFile=" + file("user_key"),
-                                             "-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
-                                             "-o", "GlobalKnownHostsFile=/dev/null", "-o", "BatchMode=yes",
-                                             "-o", "LogLevel=ERROR", user + "@127.0.0.1:" + served().string(), at};
+      std::vector<std::string> args = {sshfs, "-F", "/dev/null", "-p", std::to_string(relay_port),
+                                       "-o", "IdentityFile=" + file("user_key"),
+                                       "-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
+                                       "-o", "GlobalKnownHostsFile=/dev/null", "-o", "BatchMode=yes",
+                                       "-o", "LogLevel=ERROR", user + "@127.0.0.1:" + served().string(), at};
+      if (as_.allow_other) args.insert(args.end(), {"-o", "allow_other"});
       if (run_program(args, log()) != 0) {
         std::ifstream in(log());
         return fail("sshfs cannot mount as this user: " + std::string(std::istreambuf_iterator<char>(in), {}));
@@ -290,6 +310,7 @@ class SshfsPair {
   }
 
   std::filesystem::path base_;
+  SshfsLogin as_;
   std::string why_not_;
   std::string fusermount_;
   pid_t sshd_ = 0;

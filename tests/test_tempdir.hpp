@@ -275,7 +275,12 @@ class HeldInUse {
 // the save stood still past its server lock's age as the target's temporary
 // was made, and another session took the lock over (its server lock in
 // place of this save's) and removed that temporary, so its protection
-// cannot be given (as through sshfs, which gives it by name). The names in
+// cannot be given (as through sshfs, which gives it by name); kBusy, a
+// rename onto the target is refused (EBUSY) while this process holds a
+// descriptor open on the file renamed or on the target, as an SMB server
+// refuses it; kBusyRemoving, the same after the target, where it is not
+// open, was removed first, as smbnetfs removes it before a rename it then
+// cannot do. The names in
 // `unreadable` and `unwritable` are refused as a user without read or
 // write permission meets them (the tests run as root, who meets none); those
 // in `unexaminable` give no protection to copy; those in `read_errors` open
@@ -286,7 +291,7 @@ class HeldInUse {
 // permission bits of every new file as it is created, before anything
 // widens them.
 struct FaultyFiles : FileSystem, FolderLocker {
-  enum Step { kNone, kCreate, kWrite, kOpenWrite, kRename, kSnatched, kOvertaken };
+  enum Step { kNone, kCreate, kWrite, kOpenWrite, kRename, kSnatched, kOvertaken, kBusy, kBusyRemoving };
   explicit FaultyFiles(Step step = kNone, std::string target = {}) : step(step), target(std::move(target)) {}
   Step step;
   std::string target;  // empty: every file
@@ -393,19 +398,37 @@ struct FaultyFiles : FileSystem, FolderLocker {
     if (unwritable.contains(at.path()) && (flags & O_ACCMODE) != O_RDONLY) return errno = EACCES, Fd();
     return FileSystem::open_existing(at, flags);
   }
-  bool may_write_at(const Place& at) override {
-    return !unwritable.contains(at.path()) && FileSystem::may_write_at(at);
-  }
   std::optional<Protection> protection_at(const Place& at) override {
     if (unexaminable.contains(at.path())) return std::nullopt;
     auto p = FileSystem::protection_at(at);
     if (p && shown_owner) p->uid = shown_owner->first, p->gid = shown_owner->second;
     return p;
   }
+  // Whether this process holds a descriptor open on the file at `at` (an
+  // O_PATH one opens nothing on a server, and does not count).
+  static bool open_here(const Place& at) {
+    struct stat file {};
+    if (::fstatat(at.folder->fd(), at.leaf.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+      struct stat st {};
+      if (::stat(fd.path().c_str(), &st) != 0 || st.st_dev != file.st_dev || st.st_ino != file.st_ino) continue;
+      std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+      unsigned long flags = 0;
+      for (std::string key; info >> key;) {
+        if (key == "flags:" && info >> std::oct >> flags) break;
+      }
+      if ((flags & O_PATH) == 0) return true;
+    }
+    return false;
+  }
   bool rename_at(const Place& from, const Place& to) override {
     if (step == kRename && (target.empty() || to.path() == target)) {
       errno = EIO;
       return false;
+    }
+    if ((step == kBusy || step == kBusyRemoving) && (target.empty() || to.path() == target)) {
+      if (step == kBusyRemoving && !open_here(to)) remove_at(to);
+      if (open_here(from) || open_here(to)) return errno = EBUSY, false;
     }
     if (step == kSnatched && (target.empty() || to.path() == target)) remove_at(from);
     return FileSystem::rename_at(from, to);

@@ -108,6 +108,10 @@ TEST_F(SilentRun, ASaveThatDoesNotHappenEndsTheRunAndTheSessionGoesOn) {
     // the screen, say that it was.
     bool part_way = false;
     bool started = true;  // the silent run starts: its report could be made
+    // The lines after the stop line where a file is gone, as `what` below
+    // (LOWDAT saved, or not); empty where none is.
+    std::string gone = {};
+    std::string gone_after_low = {};
   };
   const std::string kept = ", and the edits of this session are kept.";
   const std::string access = "\n ++> File not found or file access error in $\n     File name: ";
@@ -139,6 +143,20 @@ TEST_F(SilentRun, ASaveThatDoesNotHappenEndsTheRunAndTheSessionGoesOn) {
            kept + "\n"},
       {"stopped part way", part_way, {"", ""}, {"1"},
        access + "@\n     Reason: the disk reports an input or output error\n \n", true},
+      // A server that removes the data file before a rename it refuses
+      // (smbnetfs, the temporary open): the data file is gone, what it held
+      // kept as the backup.
+      {"the data file gone part way",
+       [&](Causes& c, bool on) {
+         part_way(c, on);
+         c.step = on ? Causes::kBusyRemoving : Causes::kNone;
+       },
+       {"", ""}, {"1"},
+       access + "@\n     Reason: it is in use\n \n ++> @ is gone from the disk: what it held is kept as #. The edits\n"
+                "     of this session are kept.\n \n",
+       true, true, "     a failed save left @ gone (kept as #), and the edits of this\n     session are kept.\n",
+       "     only LOWDAT was saved; a failed save left @ gone (kept as #),\n"
+       "     and the edits of this session are kept.\n"},
       {"stopped part way, the report not written",
        [&](Causes& c, bool on) { part_way(c, on); c.report_full = on; }, {"", ""}, {"1"}, "", true},
       {"the report refused at the start",
@@ -190,7 +208,15 @@ TEST_F(SilentRun, ASaveThatDoesNotHappenEndsTheRunAndTheSessionGoesOn) {
       replies.insert(replies.end(), rest.begin(), rest.end());
       EXPECT_EQ(run(e, replies, layer, shown, hooks), next.ends) << shown;
       const bool low = cause.part_way && e.data == "PIVADAT";
-      const std::string what = "     " + std::string(low ? "only LOWDAT was saved" : "nothing was saved") + kept + "\n";
+      // The marks: @ the data file, # its backup, $ the editor's name.
+      const auto named = [&](std::string text) {
+        for (const auto& [mark, name] : {std::pair{'@', e.data}, {'#', e.data.substr(0, 4) + "BAK"}, {'$', e.caller}}) {
+          for (auto k = text.find(mark); k != std::string::npos; k = text.find(mark)) text.replace(k, 1, name);
+        }
+        return text;
+      };
+      std::string what = "     " + std::string(low ? "only LOWDAT was saved" : "nothing was saved") + kept + "\n";
+      if (!cause.gone.empty()) what = named(low ? cause.gone_after_low : cause.gone);
       const std::string stop =
           !cause.started ? " ++> The silent run did not start: nothing was saved.\n"
           : cause.report.empty()
@@ -201,11 +227,8 @@ TEST_F(SilentRun, ASaveThatDoesNotHappenEndsTheRunAndTheSessionGoesOn) {
       EXPECT_EQ(testing::count_of(shown, stop), 1) << shown;
       EXPECT_NE(shown.find(next.shown, at), std::string::npos) << shown.substr(at);
       EXPECT_EQ(shown.find("Fatal warnings stop the silent run"), std::string::npos);
-      std::string report =
-          cause.report.empty() ? "" : cause.report + (low ? "\n ++> The silent run stopped at its save;\n" + what : "");
-      for (const auto& [mark, name] : {std::pair{'@', e.data}, {'#', e.data.substr(0, 4) + "BAK"}, {'$', e.caller}}) {
-        for (auto k = report.find(mark); k != std::string::npos; k = report.find(mark)) report.replace(k, 1, name);
-      }
+      const std::string report = named(
+          cause.report.empty() ? "" : cause.report + (low ? "\n ++> The silent run stopped at its save;\n" + what : ""));
       EXPECT_EQ(slurp("Diagnostics.stxt"), report);
       EXPECT_EQ(shown.find("     File name: Diagnostics.stxt\n") != std::string::npos, report.empty()) << shown;
       // Saved after the run: the edit, and the settings the run forced for

@@ -22,34 +22,16 @@ namespace kelp {
 
 namespace {
 
-constexpr std::size_t kScreenWidth = 80;
-
 // What happened to a lock that ends a save.
 constexpr std::string_view kStillHeld = "is still held by another session";
 constexpr std::string_view kTaken = "was taken from this save";
 constexpr std::string_view kTakenTooOften = "was taken from this save again and again";
 
 // A message of the save: an empty line, then `text` in lines of at most 80
-// columns broken at blanks, the first starting " ++> ", the next indented
-// five blanks. A word too long for any line (a long folder name) stands on
-// a line of its own.
+// columns (message_lines), the first starting " ++> ".
 void say(Session& s, int out, std::string_view text) {
   s.write_line(out, "");
-  std::string line = " ++>";
-  const std::string indent = "    ";
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t to = text.find(' ', from);
-    if (to == std::string_view::npos) to = text.size();
-    const std::string_view word = text.substr(from, to - from);
-    if (line.size() + 1 + word.size() > kScreenWidth && line.size() > indent.size()) {
-      s.write_line(out, line);
-      line = indent;
-    }
-    line.append(" ").append(word);
-    from = to + 1;
-  }
-  s.write_line(out, line);
+  s.write_line(out, message_lines(text));
   s.unit(out).flush();
 }
 
@@ -192,6 +174,9 @@ struct Resolved {
 struct Stop {
   StageFailure file;
   std::size_t cascade = 0;
+  // The files a rename that failed left gone from the disk, with where what
+  // each held is kept ("" where nowhere).
+  std::vector<std::pair<std::string, std::string>> gone = {};
 };
 
 // Step 1: every name resolved once. The first that cannot be, when one
@@ -306,21 +291,50 @@ std::optional<Stop> stage_all(FileSystem& fs, const std::vector<SaveFile>& files
   return std::nullopt;
 }
 
+// The names of the save that hold a file now.
+std::vector<bool> there(FileSystem& fs, const std::vector<Resolved>& names) {
+  std::vector<bool> found;
+  for (const Resolved& r : names) {
+    for (const Resolution* n : {&r.data, &r.backup, &r.oldest}) {
+      found.push_back(fs.kind_at(n->at()) != FileSystem::Kind::kAbsent);
+    }
+  }
+  return found;
+}
+
 // Step 6: the commit. A file is saved, and the session notes it at once,
 // when the last of its cascade, the data file, is renamed into place: an end
 // that comes before the save returns (end of input at a failure's message)
 // names it. A cascade whose backups moved but whose data file did not
 // leaves the data file in the backup, which a retry must not move on again.
-std::optional<Stop> commit_all(Session& s, std::vector<SaveFile>& files, FileReplacement& cascade,
+// After a rename that fails every name of the save is looked at again: a
+// server may remove a rename's target before it refuses the rename
+// (smbnetfs), and a file gone is said and noted, with where what it held is
+// kept.
+std::optional<Stop> commit_all(Session& s, FileSystem& fs, std::vector<SaveFile>& files,
+                               const std::vector<Resolved>& names, FileReplacement& cascade,
                                const std::vector<std::size_t>& ends) {
   const auto in_place = [&](std::size_t staged) {
     const auto end = std::ranges::find(ends, staged + 1);
     if (end != ends.end()) s.note_saved(files[static_cast<std::size_t>(end - ends.begin())].data);
   };
+  const std::vector<bool> before = there(fs, names);
   std::optional<Stop> stop;
   if (!cascade.commit(in_place)) {
     const auto end = std::ranges::find_if(ends, [&](std::size_t e) { return cascade.committed() < e; });
     stop = Stop{{cascade.failed(), cascade.refusal()}, static_cast<std::size_t>(end - ends.begin())};
+  }
+  const std::vector<bool> after = there(fs, names);
+  for (std::size_t k = 0, at = 0; k < names.size(); ++k) {
+    for (const Resolution* n : {&names[k].data, &names[k].backup, &names[k].oldest}) {
+      if (after[at]) {
+        s.note_there(n->name());
+      } else if (before[at] && stop) {
+        stop->gone.emplace_back(n->name(), cascade.kept_as(n->name()));
+        s.note_gone(n->name(), stop->gone.back().second);
+      }
+      ++at;
+    }
   }
   for (std::size_t k = 0; k < files.size(); ++k) {
     SaveFile& f = files[k];
@@ -334,6 +348,17 @@ std::optional<Stop> commit_all(Session& s, std::vector<SaveFile>& files, FileRep
     }
   }
   return stop;
+}
+
+// What a failed save left gone, in words: each file, and where what it held
+// is kept; "" when nothing is gone.
+std::string gone_words(const Stop& stop) {
+  std::string words;
+  for (const auto& [name, kept_as] : stop.gone) {
+    words += shown_name(name) + " is gone from the disk: what it held is " +
+             (kept_as.empty() ? std::string("lost") : "kept as " + shown_name(kept_as)) + ". ";
+  }
+  return words.empty() ? words : words + "The edits of this session are kept.";
 }
 
 }  // namespace
@@ -392,9 +417,15 @@ SaveOutcome save_files(Session& s, std::vector<SaveFile>& files, const SaveSetup
   FileSystem& fs = s.files();
   // The file-access message for the file that stopped the save, with why,
   // in a silent run's report first (as say_stopped).
+  // What a failed rename left gone follows it, said before the wait.
   const auto refuse = [&](const Stop& stop) {
-    if (setup.report != setup.out) acerr_lines(s, setup.caller, stop.file.name, setup.report, stop.file.why);
-    acerr_report(s, setup.caller, stop.file.name, setup.out, stop.file.why);
+    const std::string gone = gone_words(stop);
+    const std::string then = gone.empty() ? gone : message_lines(gone);
+    if (setup.report != setup.out) {
+      acerr_lines(s, setup.caller, stop.file.name, setup.report, stop.file.why);
+      if (!then.empty()) s.write_line(setup.report, then + "\n ");
+    }
+    acerr_report(s, setup.caller, stop.file.name, setup.out, stop.file.why, then);
     return SaveOutcome::kFailed;
   };
   // A notice that a folder goes unlocked, said since the user last waited:
@@ -471,7 +502,7 @@ SaveOutcome save_files(Session& s, std::vector<SaveFile>& files, const SaveSetup
       // keeps another session out: the locks are taken again, and the save
       // begins anew.
       if (!stop) taken = locks.taken();
-      if (!stop && !taken) stop = commit_all(s, files, cascade, ends);
+      if (!stop && !taken) stop = commit_all(s, fs, files, names, cascade, ends);
     }  // the temporaries of a staging that failed go here, before any message
     if (taken) {
       if (!locks.let_go_to_take_again()) return end_for_lock(s, setup, *taken, kTakenTooOften);

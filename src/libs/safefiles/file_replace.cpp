@@ -46,8 +46,11 @@ bool temporary_removed(const Place& temp, int error) {
 
 FileReplacement::FileReplacement(FileSystem& fs) : fs_(fs) {}
 
+// A temporary is let go before it is removed: a server may refuse to
+// remove a file open there (SMB).
 FileReplacement::~FileReplacement() {
-  for (const auto& st : staged_) {
+  for (auto& st : staged_) {
+    st.in_use.reset();
     if (st.temp_there) fs_.remove_at(st.temp);
   }
 }
@@ -59,7 +62,8 @@ bool FileReplacement::fail(const std::string& name, Refusal why) {
 }
 
 template <class Write>
-bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* from, Write&& write) {
+bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* from, std::string_view from_name,
+                                 Write&& write) {
   if (!to) return fail(to.name(), to.refused());
   const Place& target = to.at();
   const FileSystem::Kind kind = fs_.kind_at(target);
@@ -70,7 +74,7 @@ bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* fro
   // rename would ask no permission of it), nor one the system would not
   // let this user rename over: every rename is checked before any moves.
   if (kind == FileSystem::Kind::kRegular) {
-    if (!fs_.may_write_at(target)) return fail(to.name(), fs_.refusal_at(target, FileStep::kWrite, EACCES));
+    if (!fs_.may_write_at(target)) return fail(to.name(), fs_.refusal_at(target, FileStep::kWrite, errno));
     if (!fs_.may_replace_at(target)) return fail(to.name(), Refusal::kNotRenamable);
   }
 
@@ -93,21 +97,26 @@ bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* fro
   }
   if (!made.out) return fail(to.name(), made.taken || made.why == Refusal::kNone ? Refusal::kFailed : made.why);
   // From here on the temporary is ours: it goes on every failure.
-  staged_.push_back({to.name(), target, temp, true, std::move(made.held)});
+  staged_.push_back({to.name(), std::string(from_name), target, temp, true, std::move(made.held)});
   const bool written = write(*made.out);
   const bool closed = fs_.close(*made.out);
   const int error = errno;  // the first error of the writes, the flush or the close
   made.out.reset();
   if (!written || !closed) {
-    fs_.remove_at(temp);
     staged_.pop_back();
+    fs_.remove_at(temp);
     return fail(to.name(), refusal_of(error, FileStep::kWrite));
   }
+  // Where record locks stay on this machine the hold tells another machine
+  // nothing (there a temporary is a leftover by its age alone), and a
+  // descriptor still open on the temporary would fail its rename where the
+  // server refuses to rename an open file (SMB): it goes once written.
+  if (locks_stay_here(fs_, *temp.folder)) staged_.back().in_use.reset();
   return true;
 }
 
 bool FileReplacement::stage(const Resolution& to, std::string_view bytes) {
-  return stage_with(to, nullptr, [&](std::ostream& out) {
+  return stage_with(to, nullptr, {}, [&](std::ostream& out) {
     return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
   });
 }
@@ -120,7 +129,8 @@ bool FileReplacement::stage_copy(const Resolution& to, const Resolution& from) {
   // copied file's fault, and named so.
   bool read_failed = false;
   failed_.clear();
-  if (stage_with(to, in.get(), [&](std::ostream& out) { return copy_stream(*in, out, read_failed); })) return true;
+  const auto copy = [&](std::ostream& out) { return copy_stream(*in, out, read_failed); };
+  if (stage_with(to, in.get(), from.name(), copy)) return true;
   if (read_failed) return fail(from.name(), Refusal::kReadError);
   if (failed_.empty()) return fail(from.name(), Refusal::kNoProtection);
   return false;
@@ -134,6 +144,7 @@ bool FileReplacement::commit(const std::function<void(std::size_t)>& in_place) {
       const Refusal why = temporary_removed(st.temp, errno) ? Refusal::kTemporaryRemoved
                                                             : fs_.refusal_at(st.target, FileStep::kRename, errno);
       for (std::size_t j = k; j < staged_.size(); ++j) {
+        staged_[j].in_use.reset();
         fs_.remove_at(staged_[j].temp);
         staged_[j].temp_there = false;
       }
@@ -145,6 +156,13 @@ bool FileReplacement::commit(const std::function<void(std::size_t)>& in_place) {
     if (in_place) in_place(k);
   }
   return true;
+}
+
+std::string FileReplacement::kept_as(std::string_view name) const {
+  for (std::size_t k = 0; k < committed_; ++k) {
+    if (staged_[k].copied_from == name) return staged_[k].name;
+  }
+  return {};
 }
 
 void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names) {

@@ -15,8 +15,12 @@
 // held in use from its creation until it is renamed or removed, so that no
 // other session's clean-up takes it for one that a killed session left. It
 // is written whole, flushed to the disk and checked, and only then renamed
-// over the file in one step. On every failure the temporaries this process
-// made are removed, and nothing else is touched.
+// over the file in one step. Where record locks stay on this machine
+// (server_lock.hpp: sshfs, smbnetfs and their kin) the temporary is held in
+// use only while it is written: no descriptor of it is open at its rename,
+// which a server that refuses to rename an open file (SMB) would fail. On
+// every failure the temporaries this process made are removed, and nothing
+// else is touched.
 //
 // The new file takes the permission bits, the access list and, where the
 // process may set them, the owner and group of the file whose contents it
@@ -86,19 +90,26 @@ class FileReplacement {
   // How many staged files commit has put in place, and how many are staged.
   std::size_t committed() const { return committed_; }
   std::size_t staged() const { return staged_.size(); }
+  // The name (as given) of a file this commit put in place as a copy of
+  // the file named `name` (stage_copy): where what `name` held is kept; ""
+  // when none.
+  std::string kept_as(std::string_view name) const;
 
  private:
   struct Staged {
-    std::string name;  // as given
+    std::string name;         // as given
+    std::string copied_from;  // the name (as given) of the file copied; "" for new contents
     Place target;
     Place temp;
     bool temp_there = true;                    // until renamed into place or removed
-    std::unique_ptr<FileSystem::Lock> in_use;  // the temporary held in use until then
+    // The temporary held in use until then; where record locks stay on this
+    // machine, only until it is written.
+    std::unique_ptr<FileSystem::Lock> in_use;
   };
-  // from: the file whose protection a copy takes; nullptr for new
-  // contents, which take the target's.
+  // from: the file whose protection a copy takes, named `from_name`;
+  // nullptr for new contents, which take the target's.
   template <class Write>
-  bool stage_with(const Resolution& to, FileSystem::ReadFile* from, Write&& write);
+  bool stage_with(const Resolution& to, FileSystem::ReadFile* from, std::string_view from_name, Write&& write);
   bool fail(const std::string& name, Refusal why);
 
   FileSystem& fs_;

@@ -350,6 +350,8 @@ Refusal refusal_of(int error, FileStep step) {
       return Refusal::kTooLarge;
     case EIO:
       return Refusal::kIoError;
+    case EBUSY:
+      return Refusal::kInUse;
     case EMFILE:
     case ENFILE:
       return Refusal::kTooManyFiles;
@@ -624,8 +626,24 @@ bool FileSystem::may_write_at(const Place& at) {
   struct stat st {};
   if (fstat_at(at, st) != 0) return errno == ENOENT;
   // No write bit at all: protected on purpose, for root too.
-  if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return false;
-  return ::faccessat(at.folder->fd(), at.leaf.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+  if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return errno = EACCES, false;
+  // Asked of the file system that judges a write: the client's kernel of a
+  // network mount may answer yes where its server refuses (sshfs checks
+  // nothing here and lets the server judge each open). The open neither
+  // creates nor truncates, waits for nothing (a lease, a FIFO put there
+  // meanwhile), takes no terminal, and is closed at once: nothing is read,
+  // written or locked.
+  const Fd fd = open_existing(at, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd) return true;
+  // Only a refusal to write is an answer; any other failure (the file in
+  // use, a lease, a network error) is left to the steps that follow, as
+  // far as this machine's kernel lets this user write.
+  const int error = errno;
+  if (error == EACCES || error == EPERM || error == EROFS) return errno = error, false;
+  if (error == ENOENT) return true;  // gone meanwhile: nothing there to refuse
+  if (::faccessat(at.folder->fd(), at.leaf.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return true;
+  if (errno != EPERM && errno != EROFS) errno = EACCES;
+  return false;
 }
 
 bool FileSystem::may_replace_at(const Place& at) {

@@ -88,6 +88,7 @@ struct Refusal {
     kNoProtection,         // its permissions cannot be read, or not given to the file that replaces it
     kOthersFile,           // another user's file that its owner may write, and this user may not
     kTemporaryRemoved,     // its temporary was removed by another session, which took over the save's lock
+    kInUse,                // the system refuses it while the file is open (EBUSY: SMB's rule)
     kFailed,               // the system refused it for another reason
   };
   Kind kind = kNone;
@@ -230,6 +231,14 @@ class FileSystem {
   // down to the disk) and closes it. false when a write, the flush or the
   // close failed, with errno set to the first error.
   bool close(std::ostream& out);
+  // Whether this user may write the file in place (a file that is absent
+  // counts as writable), as the file system that judges it answers: an open
+  // for writing that neither creates nor truncates (open_existing), closed
+  // at once, so that a network mount's server is asked, not this machine's
+  // kernel. A regular file with none of its write bits set is
+  // write-protected for every user, root included. false with errno set
+  // (EACCES, EPERM or EROFS) when it may not.
+  bool may_write_at(const Place& at);
   // Whether the system lets this user rename a file over `at`, or `at`
   // away: in a sticky folder only the file's owner, the folder's owner and
   // root may. A name that holds nothing counts as free.
@@ -288,11 +297,6 @@ class FileSystem {
   // to append, creating it when absent. nullptr when it cannot be opened or
   // holds anything but a regular file.
   virtual std::unique_ptr<std::ostream> open_write_at(const Place& at, bool binary, bool append);
-  // Whether this user may write the file in place: the access test an
-  // in-place write would meet (a file that is absent counts as writable). A
-  // regular file with none of its write bits set is write-protected for
-  // every user, root included.
-  virtual bool may_write_at(const Place& at);
   // Replaces `to` by `from` in one step (renameat).
   virtual bool rename_at(const Place& from, const Place& to);
   // Gives the file at `from` the second name `to` (linkat, no link

@@ -258,11 +258,36 @@ void Session::note_saved(const std::string& name) {
   if (std::find(saved_files_.begin(), saved_files_.end(), name) == saved_files_.end()) saved_files_.push_back(name);
 }
 
+void Session::note_gone(const std::string& name, const std::string& kept_as) {
+  note_there(name);
+  gone_files_.emplace_back(name, kept_as);
+}
+
+void Session::note_there(const std::string& name) {
+  std::erase_if(gone_files_, [&](const auto& gone) { return gone.first == name; });
+}
+
+std::string Session::gone_words() const {
+  if (gone_files_.empty()) return {};
+  std::string words = "a failed save left";
+  for (std::size_t k = 0; k < gone_files_.size(); ++k) {
+    const auto& [name, kept_as] = gone_files_[k];
+    words.append(k == 0 ? " " : k + 1 == gone_files_.size() ? " and " : ", ").append(name).append(" gone");
+    if (!kept_as.empty()) words.append(" (kept as ").append(kept_as).append(")");
+  }
+  return words;
+}
+
 void Session::end_of_input() {
   std::string line(kEndOfInputMessage);
   if (!saved_files_.empty()) {
     line = " ++> End of input: session ended; saved before it:";
     for (const auto& name : saved_files_) line.append(" ").append(name);
+  }
+  // Never "nothing saved" while a failed save left a file gone.
+  if (const std::string gone = gone_words(); !gone.empty()) {
+    if (saved_files_.empty()) line = " ++> End of input: session ended";
+    line.append("; ").append(gone).append(".");
   }
   if (!unwritten_options_.empty()) {
     if (line.ends_with('.')) line.pop_back();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "safefiles/file_system.hpp"
@@ -137,11 +138,20 @@ class Session {
   // One line from a file unit; nullopt at its end or on a read error.
   std::optional<std::string> try_read_line(int in);
   // Prints the end-of-input line and stops with status 1. The line names the
-  // files this session has already saved, if any, and the options file that
-  // holds older options than the session's.
+  // files this session has already saved, if any, each file a failed save
+  // left gone (gone_words), and the options file that holds older options
+  // than the session's.
   [[noreturn]] void end_of_input();
   // Records that a file was written for good (named by end_of_input()).
   void note_saved(const std::string& name);
+  // Records that a save which failed left the file `name` gone from the
+  // disk, what it held kept as `kept_as` ("": nowhere); note_there forgets
+  // it again once a file stands at that name.
+  void note_gone(const std::string& name, const std::string& kept_as);
+  void note_there(const std::string& name);
+  // The files a failed save left gone, in words: "a failed save left
+  // LASTBAK gone", "... left RONDDAT gone (kept as RONDBAK)"; "" when none.
+  std::string gone_words() const;
 
   // ---- The options of gustrcom ----
   // A refused write of the file that hands gustrcom on ("GUSTRDAT") leaves
@@ -188,6 +198,7 @@ class Session {
   std::shared_ptr<FileSystem> files_;
   std::unordered_map<std::type_index, std::any> saved_;
   std::vector<std::string> saved_files_;
+  std::vector<std::pair<std::string, std::string>> gone_files_;  // name, kept as
   std::string unwritten_options_;
   bool at_line_start() const;
 };

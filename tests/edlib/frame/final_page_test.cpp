@@ -247,10 +247,12 @@ TEST_F(FinalPage, SilentRunWithFatalFindingsStopsAndSaysWhere) {
 
   // Where the report cannot be written its findings are shown instead, and
   // the run ends as on a file error; options that a refused write left
-  // unwritten are said to be older on the file.
+  // unwritten are said to be older on the file, and a file an earlier save
+  // that failed left gone is said in place of "nothing was saved".
   ScriptedSession u("4\n");
   ready(u.s);
   u.s.note_options_unwritten("GUSTRDAT");
+  u.s.note_gone("LASTBAK", "");
   fails = true;
   u.s.state<FinalPageState>().checks = checks;
   try {
@@ -263,7 +265,7 @@ TEST_F(FinalPage, SilentRunWithFatalFindingsStopsAndSaysWhere) {
   EXPECT_TRUE(u.shown().ends_with("     Reason: the disk reports an input or output error\n \n"
                                   " ++> Fatal Warning: something\n\n"
                                   " ++> Fatal warnings stop the silent run;\n"
-                                  "     nothing was saved; GUSTRDAT holds older options.\n"))
+                                  "     a failed save left LASTBAK gone; GUSTRDAT holds older options.\n"))
       << u.shown();
 }
 

@@ -97,31 +97,45 @@ TEST_F(Saving, NewRecordWritesOnlyTheDataFileInTheKindsSize) {
 }
 
 TEST_F(Saving, SecondAndThirdSaveMoveTheGenerationsWhole) {
-  ScriptedSession t;
-  LoadTimeCopy copy;
-  load(t.s, copy, 4, 1987, 1);
-  t.s.tpcm.i(300) = 1;
-  t.s.tpcm.i(699) = -2;
-  finish(t.s, disc_identity(), copy, FinishArgs{});
-  const std::string first = read("RONDDAT");
+  // On a local disk, and on a FUSE mount whose server refuses to rename a
+  // file open there and removes the target first (smbnetfs over SMB): there
+  // record locks stay on this machine, and no descriptor of the save is
+  // open on a file it renames.
+  const auto smb = [] {
+    auto layer = std::make_shared<FaultyFiles>(FaultyFiles::kBusyRemoving);
+    layer->mounts = testing::mount_line(".", "fuse.smbnetfs");
+    return layer;
+  };
+  for (const bool through_smb : {false, true}) {
+    SCOPED_TRACE(through_smb ? "through smbnetfs" : "on a local disk");
+    for (const auto& name : files()) fs::remove_all(name);
+    ScriptedSession t("\n\n\n");  // for a failure's message
+    if (through_smb) t.s.set_files(smb());
+    LoadTimeCopy copy;
+    load(t.s, copy, 4, 1987, 1);
+    t.s.tpcm.i(300) = 1;
+    t.s.tpcm.i(699) = -2;
+    EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), 0) << t.shown();
+    const std::string first = read("RONDDAT");
 
-  // A new session on the saved file.
-  load(t.s, copy, 4, 1987, 0);
-  t.s.tpcm.i(300) = 2;
-  t.s.tpcm.i(699) = -2;
-  finish(t.s, disc_identity(), copy, FinishArgs{});
-  const std::string second = read("RONDDAT");
-  EXPECT_EQ(read("RONDBAK"), first);
-  EXPECT_FALSE(fs::exists("LASTBAK"));
+    // A new session on the saved file.
+    load(t.s, copy, 4, 1987, 0);
+    t.s.tpcm.i(300) = 2;
+    t.s.tpcm.i(699) = -2;
+    EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), 0) << t.shown();
+    const std::string second = read("RONDDAT");
+    EXPECT_EQ(read("RONDBAK"), first);
+    EXPECT_FALSE(fs::exists("LASTBAK"));
 
-  load(t.s, copy, 4, 1987, 0);
-  t.s.tpcm.i(300) = 3;
-  t.s.tpcm.i(699) = -2;
-  finish(t.s, disc_identity(), copy, FinishArgs{});
-  EXPECT_EQ(read("LASTBAK"), first);
-  EXPECT_EQ(read("RONDBAK"), second);
-  EXPECT_EQ(read("RONDDAT").substr(4 + 4 * 300, 4), be32(3));
-  EXPECT_EQ(files(), (std::set<std::string>{"LASTBAK", "RONDBAK", "RONDDAT"}));
+    load(t.s, copy, 4, 1987, 0);
+    t.s.tpcm.i(300) = 3;
+    t.s.tpcm.i(699) = -2;
+    EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), 0) << t.shown();
+    EXPECT_EQ(read("LASTBAK"), first);
+    EXPECT_EQ(read("RONDBAK"), second);
+    EXPECT_EQ(read("RONDDAT").substr(4 + 4 * 300, 4), be32(3));
+    EXPECT_EQ(files(), (std::set<std::string>{"LASTBAK", "RONDBAK", "RONDDAT"}));
+  }
 }
 
 TEST_F(Saving, LowdatGenerationsAreWholeCopiesForMooredKinds) {
@@ -168,6 +182,7 @@ TEST_F(Saving, TheEndOfASessionWritesWhatChangedAndWarnsBeforeLosingIt) {
     int data_status = 0;  // of the load: 4 the file held fewer words
     bool low_edit = false;
     std::string rename_refused = {};  // a disk error refuses every rename onto this name
+    FaultyFiles::Step refusal = FaultyFiles::kRename;  // how: kBusyRemoving removes the name first
   };
   const std::string exit_warning =
       "                        >>> WARNING <<<\n"
@@ -198,6 +213,12 @@ TEST_F(Saving, TheEndOfASessionWritesWhatChangedAndWarnsBeforeLosingIt) {
        {{"LOWBAK", "low"}, {"PIVABAK", "data"}, {"PIVADAT", "data"}},
        {"File name: PIVADAT\n", "continue: \n ++> End of input: session ended; saved before it: LOWDAT\n"}, {}, 15, 0,
        true, "PIVADAT"},
+      {"end of input after LOWDAT was saved and PIVADAT was removed by a rename that failed", "", -2, true, -1,
+       {{"LOWDAT", "low"}, {"PIVADAT", "data"}}, {"LOWBAK", "LOWDAT", "PIVABAK"},
+       {{"LOWBAK", "low"}, {"PIVABAK", "data"}},
+       {"File name: PIVADAT\n", "continue: \n ++> End of input: session ended; saved before it: LOWDAT; a failed save "
+                                 "left PIVADAT gone (kept as PIVABAK).\n"},
+       {}, 15, 0, true, "PIVADAT", FaultyFiles::kBusyRemoving},
       {"end of input at the note after LOWDAT and PIVADAT were saved", "", -1983, true, -1, {},
        {"LOWDAT", "PIVADAT"}, {}, {"continue: \n ++> End of input: session ended; saved before it: LOWDAT PIVADAT\n"},
        {}, 15, 0, true},
@@ -207,7 +228,7 @@ TEST_F(Saving, TheEndOfASessionWritesWhatChangedAndWarnsBeforeLosingIt) {
     for (const auto& name : files()) fs::remove_all(name);
     for (const auto& [name, bytes] : c.before) write(name, bytes);
     ScriptedSession t(c.replies);
-    if (!c.rename_refused.empty()) t.s.set_files(std::make_shared<FaultyFiles>(FaultyFiles::kRename, c.rename_refused));
+    if (!c.rename_refused.empty()) t.s.set_files(std::make_shared<FaultyFiles>(c.refusal, c.rename_refused));
     LoadTimeCopy copy;
     const bool moored = c.kind > 10;
     load(t.s, copy, c.kind, moored ? 78635 : 1987, c.data_status, moored ? 0 : 1);
@@ -247,7 +268,11 @@ TEST_F(Saving, TheEndOfASessionWritesWhatChangedAndWarnsBeforeLosingIt) {
 TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
   // A step of the file layer fails, or a target is no regular file: a
   // directory (also one that took the data file's place during the session),
-  // a FIFO, a device. Nothing moves before every generation is ready.
+  // a FIFO, a device. Nothing moves before every generation is ready. A
+  // rename refused while a file is open (the temporary held in use, where
+  // record locks are not this machine's alone: on a local disk) is in use;
+  // a server that removed its target first (smbnetfs) leaves that file gone,
+  // which the message says, with where what it held is kept.
   using Plant = std::function<void(const std::string&)>;
   const Plant dir = [](const std::string& n) { fs::create_directory(n); };
   const Plant fifo = [](const std::string& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); };
@@ -259,11 +284,13 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
     Plant plant;
     bool other_saved = false;  // another session saves before the retry
     std::string reason = {};   // the line that says why, after the file's name
+    std::string gone = {};     // what the message says is gone, before the wait
   };
   const std::string irregular = "     Reason: not a regular file\n";
   const std::string no_folder = "     Reason: its folder may not be written\n";
   const std::string io = "     Reason: the disk reports an input or output error\n";
   const std::string overtaken = "     Reason: another session took over its lock and removed its temporary copy\n";
+  const std::string busy = "     Reason: it is in use\n";
   const Case cases[] = {
       {"RONDDAT", FaultyFiles::kCreate, {}, false, no_folder},
       {"RONDBAK", FaultyFiles::kCreate, {}, false, no_folder},
@@ -275,6 +302,15 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       {"RONDBAK", FaultyFiles::kOvertaken, {}, false, overtaken},
       {"RONDDAT", FaultyFiles::kRename, {}, false, io},
       {"RONDDAT", FaultyFiles::kRename, {}, true, io},
+      {"LASTBAK", FaultyFiles::kBusy, {}, false, busy},
+      {"LASTBAK", FaultyFiles::kBusyRemoving, {}, false, busy,
+       " ++> LASTBAK is gone from the disk: what it held is lost. The edits of this\n     session are kept.\n"},
+      {"RONDBAK", FaultyFiles::kBusyRemoving, {}, false, busy,
+       " ++> RONDBAK is gone from the disk: what it held is kept as LASTBAK. The edits\n"
+       "     of this session are kept.\n"},
+      {"RONDDAT", FaultyFiles::kBusyRemoving, {}, false, busy,
+       " ++> RONDDAT is gone from the disk: what it held is kept as RONDBAK. The edits\n"
+       "     of this session are kept.\n"},
       {"RONDDAT", FaultyFiles::kNone, dir, false, irregular},
       {"RONDDAT", FaultyFiles::kNone, fifo, false, irregular},
       {"RONDDAT", FaultyFiles::kNone, device, false, irregular},
@@ -302,19 +338,27 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
     t.s.tpcm.i(699) = -2;
     EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), 1);  // back to the final page
     EXPECT_NE(t.shown().find(" ++> File not found or file access error in ronvaske\n     File name: " + c.target +
-                             "\n" + c.reason + " \n Press <RETURN> to continue: "),
+                             "\n" + c.reason + " \n" + (c.gone.empty() ? "" : c.gone + " \n") +
+                             " Press <RETURN> to continue: "),
               std::string::npos)
         << t.shown();
-    // The session that took the lock over still holds it.
-    std::set<std::string> left{"LASTBAK", "RONDBAK", "RONDDAT"};
-    if (c.step == FaultyFiles::kOvertaken) left.insert(std::string(kServerLockName));
-    EXPECT_EQ(files(), left);
-    EXPECT_EQ(at_prompt, files());  // no temporary while the message waits
-    EXPECT_EQ(t.s.tpcm.i(300), 5);
     // Only the data file's own rename comes after the backups moved; they
     // then hold the old files, and a second attempt does not move them again.
-    const bool moved = c.step == FaultyFiles::kRename && c.target == "RONDDAT";
-    const auto now = moved ? decltype(old){{"RONDDAT", "data"}, {"RONDBAK", "data"}, {"LASTBAK", "bak"}} : old;
+    // So does the backup's after the oldest generation moved, where the
+    // backup is then gone.
+    const bool removing = c.step == FaultyFiles::kBusyRemoving;
+    const bool moved =
+        (c.step == FaultyFiles::kRename || removing) && (c.target == "RONDDAT" || (removing && c.target == "RONDBAK"));
+    auto now = old;
+    if (moved) now = {{"RONDDAT", "data"}, {"RONDBAK", "data"}, {"LASTBAK", "bak"}};
+    if (!c.gone.empty()) now.erase(c.target);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : now) names.insert(name);
+    // The session that took the lock over still holds it.
+    if (c.step == FaultyFiles::kOvertaken) names.insert(std::string(kServerLockName));
+    EXPECT_EQ(files(), names);
+    EXPECT_EQ(at_prompt, files());  // no temporary while the message waits
+    EXPECT_EQ(t.s.tpcm.i(300), 5);
     for (const auto& [name, bytes] : now) {
       if (c.plant && name == c.target) {
         EXPECT_NE(fs::symlink_status(name).type(), fs::file_type::regular);

@@ -157,5 +157,56 @@ TEST_F(SavesThroughSshfs, TwoSessionsSavingOneFileAtOnceLoseNothingWhereverTheyR
   }
 }
 
+TEST_F(SavesThroughSshfs, AnotherMembersFileTheSaverMayNotWriteIsRefusedAsOnTheServersDisk) {
+  // A set-group-id team folder on the server (root's, of nobody's group,
+  // 2770) holds a member's RONDDAT saved with the umask 022: daemon's, 0644.
+  // Member nobody's save is refused before any file moves, naming its
+  // owner, on the server's disk and alike through a mount that root made
+  // for every user of this machine, logged in as nobody: this machine's
+  // kernel lets any user of such a mount write it, and only the server
+  // knows better. Every file is kept whole.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: a member's file is planted, and the save runs as another member";
+  const testing::SshfsPair net(0ms, {"nobody", true});
+  if (!net.why_not().empty()) GTEST_SKIP() << net.why_not();
+  constexpr uid_t kNobody = 65534;
+  constexpr uid_t kDaemon = 1;
+  const fs::path team = net.served() / "team";
+  fs::create_directory(team);
+  ASSERT_EQ(::chown(team.c_str(), 0, kNobody), 0);
+  ASSERT_EQ(::chmod(team.c_str(), 02770), 0);
+  const std::string theirs = encode_record(record_of(0));
+  testing::write_file((team / "RONDDAT").string(), theirs);
+  ASSERT_EQ(::chown((team / "RONDDAT").c_str(), kDaemon, kNobody), 0);
+  ASSERT_EQ(::chmod((team / "RONDDAT").c_str(), 0644), 0);
+  for (const fs::path& folder : {team, net.mount(0) / "team"}) {
+    SCOPED_TRACE(folder.string());
+    std::string shown;
+    SaveOutcome outcome = SaveOutcome::kSaved;
+    {
+      const testing::AsUser nobody(kNobody);
+      fs::current_path(folder);
+      testing::ScriptedSession t("\n");
+      const std::vector<std::int32_t> words = record_of(1);
+      bool moved = false;
+      std::optional<DiskStamp> on_disk = stamp_of(theirs);
+      std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, moved, on_disk}};
+      outcome = save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 10s});
+      shown = t.shown();
+    }
+    fs::current_path(dir_);
+    EXPECT_EQ(outcome, SaveOutcome::kFailed);
+    EXPECT_EQ(shown,
+              "\n ++> File not found or file access error in ronvaske\n     File name: RONDDAT\n"
+              "     Reason: another user's file (daemon's) that you may not write\n \n Press <RETURN> to continue: ");
+    EXPECT_EQ(testing::entries_of(team), std::set<std::string>{"RONDDAT"});
+    EXPECT_EQ(whose((team / "RONDDAT").string()), 0);
+    EXPECT_TRUE(testing::slurp((team / "RONDDAT").string()) == theirs);
+    struct stat st {};
+    ASSERT_EQ(::stat((team / "RONDDAT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kDaemon);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+  }
+}
+
 }  // namespace
 }  // namespace kelp

@@ -23,7 +23,8 @@ TEST(Session, ReadsFieldsBlankPaddedAndCut) {
 
 TEST(Session, EndOfInputStopsWithMessageOnItsOwnLine) {
   // The line names the options file that holds older options than the
-  // session's, after the files saved before it.
+  // session's, after the files saved before it and those a failed save
+  // left gone (never "nothing saved" then), until a file stands there again.
   struct Row {
     const char* what;
     std::function<void(Session&)> before;
@@ -44,6 +45,24 @@ TEST(Session, EndOfInputStopsWithMessageOnItsOwnLine) {
        [](Session& s) {
          s.note_options_unwritten("GUSTRDAT");
          s.note_options_settled();
+       },
+       " ++> End of input: session ended, nothing saved.\n"},
+      {"gone", [](Session& s) { s.note_gone("LASTBAK", ""); },
+       " ++> End of input: session ended; a failed save left LASTBAK gone.\n"},
+      {"saved, gone twice, options unwritten",
+       [](Session& s) {
+         s.note_saved("LOWDAT");
+         s.note_gone("PIVADAT", "PIVABAK");
+         s.note_gone("LASTBAK", "");
+         s.note_gone("PIVADAT", "PIVABAK");
+         s.note_options_unwritten("GUSTRDAT");
+       },
+       " ++> End of input: session ended; saved before it: LOWDAT; a failed save left LASTBAK gone and PIVADAT "
+       "gone (kept as PIVABAK); GUSTRDAT holds older options.\n"},
+      {"gone, then there again",
+       [](Session& s) {
+         s.note_gone("RONDDAT", "RONDBAK");
+         s.note_there("RONDDAT");
        },
        " ++> End of input: session ended, nothing saved.\n"},
   };
