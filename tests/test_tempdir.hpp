@@ -319,6 +319,12 @@ struct FaultyFiles : FileSystem, FolderLocker {
   int lock_name_taken = 0;
   std::string mounts;
   int held_error = 0;
+  // An SMB server behind the mount: a file this process holds open may not
+  // be removed (EBUSY), nor any other the first `late_closes` times it is
+  // tried (one just closed, whose close the server has not heard of yet).
+  bool smb = false;
+  int late_closes = 0;
+  std::map<std::string, int> removals_tried;
 
   std::string mount_info() override { return mounts.empty() ? FileSystem::mount_info() : mounts; }
 
@@ -432,6 +438,10 @@ struct FaultyFiles : FileSystem, FolderLocker {
     }
     if (step == kSnatched && (target.empty() || to.path() == target)) remove_at(from);
     return FileSystem::rename_at(from, to);
+  }
+  bool remove_at(const Place& at) override {
+    if (smb && (open_here(at) || removals_tried[at.path()]++ < late_closes)) return errno = EBUSY, false;
+    return FileSystem::remove_at(at);
   }
   bool link_at(const Place& from, const Place& to) override {
     if (to.leaf == kLockFileName && lock_name_taken > 0 && lock_name_taken--) return errno = EEXIST, false;

@@ -15,6 +15,7 @@
 #include <ios>
 #include <random>
 #include <streambuf>
+#include <thread>
 
 #include "safefiles/access_lists.hpp"
 
@@ -672,6 +673,15 @@ std::vector<std::string> FileSystem::regular_files_in(const Folder& folder) {
 }
 
 bool FileSystem::remove_at(const Place& at) { return ::unlinkat(at.folder->fd(), at.leaf.c_str(), 0) == 0; }
+
+bool FileSystem::remove_closed(const Place& at) {
+  constexpr int kMostTries = 50;
+  for (int k = 1;; ++k) {
+    if (remove_at(at)) return true;
+    if (errno != EBUSY || k == kMostTries) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 bool FileSystem::rename_at(const Place& from, const Place& to) {
   return ::renameat(from.folder->fd(), from.leaf.c_str(), to.folder->fd(), to.leaf.c_str()) == 0;

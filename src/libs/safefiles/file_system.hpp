@@ -245,7 +245,11 @@ class FileSystem {
   bool may_replace_at(const Place& at);
   // The names of the regular files (not symbolic links) in a folder.
   std::vector<std::string> regular_files_in(const Folder& folder);
-  bool remove_at(const Place& at);
+  // Removes the file at `at`, which this process has just closed: a FUSE
+  // client tells its server of a close only after it returns, and a server
+  // that refuses to remove a file open there (SMB) may not have heard of it
+  // yet, so a removal refused as in use is tried again for a short while.
+  bool remove_closed(const Place& at);
   // Removes the file at `at` unless another holds it in use: it is opened
   // without following a link, its own write lock is taken without waiting,
   // and it is removed, still locked, only while its name still holds that
@@ -297,6 +301,8 @@ class FileSystem {
   // to append, creating it when absent. nullptr when it cannot be opened or
   // holds anything but a regular file.
   virtual std::unique_ptr<std::ostream> open_write_at(const Place& at, bool binary, bool append);
+  // Removes the name `at` (unlinkat).
+  virtual bool remove_at(const Place& at);
   // Replaces `to` by `from` in one step (renameat).
   virtual bool rename_at(const Place& from, const Place& to);
   // Gives the file at `from` the second name `to` (linkat, no link

@@ -222,13 +222,22 @@ std::variant<Fd, Refusal> make_lock_file(FileSystem& fs, const Place& at, const 
     const bool same = fs.examine_at(at, now) && now.st_dev == replacing->st_dev && now.st_ino == replacing->st_ino;
     if (same && fs.rename_at(temp, at)) return fd;
     error = errno;
-    if (holds(temp, fd)) fs.remove_at(temp);
+    // Let go before it goes: a server may refuse to remove a file open
+    // there (SMB).
+    const bool ours = holds(temp, fd);
+    fd.reset();
+    if (ours) fs.remove_closed(temp);
     // Another lock file there meanwhile, or none: looked for again.
     return same ? fs.refusal_at(at, FileStep::kRename, error) : Refusal::kNone;
   }
   const bool linked = fs.link_at(temp, at);
   error = errno;
-  if (holds(temp, fd)) fs.remove_at(temp);
+  const bool ours = holds(temp, fd);
+  // A temporary that did not become the lock file is let go before it
+  // goes, as above (SMB through smbnetfs has no hard links).
+  if (!linked) fd.reset();
+  if (ours && linked) fs.remove_at(temp);
+  if (ours && !linked) fs.remove_closed(temp);
   if (linked) return fd;
   // Taken by another session's lock file first, or gone meanwhile: looked
   // for again. A network file system may answer a name that another

@@ -69,7 +69,7 @@ std::chrono::system_clock::duration server_ahead(FileSystem& fs, const FolderRef
   struct stat st {};
   const bool seen = fd && ::fstat(fd.get(), &st) == 0;
   const auto here = std::chrono::system_clock::now();
-  if (fd) fd.reset(), fs.remove_at(probe);
+  if (fd) fd.reset(), fs.remove_closed(probe);
   return seen ? changed_of(st) - here : std::chrono::system_clock::duration::zero();
 }
 
@@ -215,7 +215,7 @@ ServerLock::~ServerLock() {
   renewer_.join();
   const bool mine = guards();
   fd_.reset();  // closed before it goes, as server_ahead's file
-  if (mine) fs_.remove_at(at_);
+  if (mine) fs_.remove_closed(at_);
 }
 
 void ServerLock::renew() {
@@ -247,7 +247,8 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
       fs.change_mode(fd, 0644);
       if (!write_all(fd, mine)) {
         got.why = refusal_of(errno, FileStep::kWrite);
-        fs.remove_at(at);
+        fd.reset();
+        fs.remove_closed(at);
         got.failure = Failure::kRefused;
         return got;
       }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "edlib/frame/save_plan.hpp"
+#include "safefiles/folder_locks.hpp"
 #include "sysutl/session.hpp"
 #include "test_session.hpp"
 #include "test_smbnetfs.hpp"
@@ -60,17 +61,20 @@ TEST_F(SavesThroughSmbnetfs, ThreeSavesInARowKeepEveryGeneration) {
   }
   fs::current_path(dir_);
   // Each generation holds its save's words (a file's first after its count),
-  // and nothing else but the save lock's own hidden files is left.
+  // and nothing else but the lock file is left (no temporary of it, and no
+  // server lock: each is let go before it is removed).
   std::set<std::string> names;
+  std::set<std::string> hidden;
   for (const auto& e : fs::directory_iterator(share.served() / "team")) {
     const std::string name = e.path().filename().string();
+    (name.starts_with(".") ? hidden : names).insert(name);
     if (name.starts_with(".")) continue;
-    names.insert(name);
     const std::string bytes = testing::slurp(e.path().string());
     const unsigned save = name.starts_with("LAST") ? 1 : name.ends_with("BAK") ? 2 : 3;
     EXPECT_EQ(bytes.size() < 12 ? 0 : testing::get_be32(bytes, 8), save) << name;
   }
   EXPECT_EQ(names, (std::set<std::string>{"LASTBAK", "LASTLOW", "LOWBAK", "LOWDAT", "PIVABAK", "PIVADAT"}));
+  EXPECT_EQ(hidden, std::set<std::string>{std::string(kLockFileName)});
 }
 
 }  // namespace

@@ -147,9 +147,12 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
     Plant plant = {};               // something else at its name
     unsigned type = 0;
     bool rival = false;
+    int late_closes = 0;  // its removals refused so often, as a server that has not heard of its close
   };
   const Row rows[] = {
       {"none there", {}},
+      {"none there, its removal refused until the server hears of its close", {}, "", LockFailure::kNone, {}, 0,
+       false, 0s, {}, 0, false, 3},
       {"another's, new", 0s, desk, LockFailure::kStillHeld, {}, 0, true},
       {"another's, changed ahead of the server's clock", -3600s, desk, LockFailure::kStillHeld, {}, 0, true},
       {"another's, just younger than its age", 15s, desk, LockFailure::kStillHeld, {}, 0, true},
@@ -193,6 +196,7 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
     files.held_error = row.held_error;
     files.ahead = row.ahead;
     files.rival_at_second_look = row.rival;
+    if (row.late_closes > 0) files.smb = true, files.late_closes = row.late_closes, files.link_error = EPERM;
     LockBudget budget{std::chrono::steady_clock::now() + 100ms, 5};
     int waits = 0;
     {
