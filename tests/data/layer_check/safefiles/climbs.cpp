@@ -1,0 +1,2 @@
+#include "safefiles/fd.hpp"
+#include "../sysutl/text.hpp"
