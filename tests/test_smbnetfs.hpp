@@ -21,10 +21,14 @@ namespace kelp::testing {
 
 class SmbnetfsShare {
  public:
-  SmbnetfsShare() : base_(make_temp_dir("kelp-smb")) { start(); }
+  // clients: how many mounts of the share, each its own client of the
+  // server (as two machines, or two programs on one).
+  explicit SmbnetfsShare(int clients = 1) : base_(make_temp_dir("kelp-smb")), clients_(clients) { start(); }
   ~SmbnetfsShare() {
-    const std::string at = (base_ / "mnt").string();
-    if (mounted_ && run_program({fusermount_, "-u", at}, log()) != 0) run_program({fusermount_, "-u", "-z", at}, log());
+    for (int k = 0; k < mounted_; ++k) {
+      const std::string at = (base_ / mount_dir(k)).string();
+      if (run_program({fusermount_, "-u", at}, log()) != 0) run_program({fusermount_, "-u", "-z", at}, log());
+    }
     if (smbd_ > 0 && ::kill(smbd_, SIGTERM) == 0) wait_for(smbd_);
     std::error_code ec;
     std::filesystem::remove_all(base_, ec);
@@ -37,9 +41,12 @@ class SmbnetfsShare {
   // The shared folder on the server's own disk, and as the mount shows it
   // (smbnetfs names a server by its address and port).
   std::filesystem::path served() const { return base_ / "share"; }
-  std::filesystem::path mount() const { return base_ / "mnt" / ("127.0.0.1:" + std::to_string(port_)) / "share"; }
+  std::filesystem::path mount(int k = 0) const {
+    return base_ / mount_dir(k) / ("127.0.0.1:" + std::to_string(port_)) / "share";
+  }
 
  private:
+  static std::string mount_dir(int k) { return k == 0 ? "mnt" : "mnt" + std::to_string(k); }
   std::string log() const { return (base_ / "log").string(); }
   std::string file(const std::string& name) const { return (base_ / name).string(); }
   bool fail(const std::string& why) {
@@ -57,7 +64,7 @@ class SmbnetfsShare {
     if (smbd.empty() || pdbedit.empty()) return fail("samba is not installed");
     if (smbnetfs.empty() || fusermount_.empty()) return fail("smbnetfs is not installed");
     if (::access("/dev/fuse", F_OK) != 0) return fail("/dev/fuse is missing");
-    for (const char* dir : {"share", "private", "state", "mnt", "home", "home/.smb"}) {
+    for (const char* dir : {"share", "private", "state", "home", "home/.smb"}) {
       std::filesystem::create_directory(base_ / dir);
     }
     const int probe = listen_on_loopback(port_);
@@ -101,19 +108,24 @@ class SmbnetfsShare {
     std::ofstream(file("home/.smb/smbnetfs.conf")) << "auth \"root\" \"kelp-test\"\nsmb_query_browsers false\n";
     std::filesystem::permissions(file("home/.smb/smbnetfs.conf"), std::filesystem::perms(0600));
     std::ofstream(file("home/.smb/smb.conf")) << "[global]\n  client min protocol = SMB2\n";
-    if (run_program({"/usr/bin/env", "HOME=" + file("home"), smbnetfs, file("mnt"), "-o",
-                     "config=" + file("home/.smb/smbnetfs.conf")},
-                    log()) != 0) {
-      return fail("smbnetfs cannot mount: ");
+    for (int m = 0; m < clients_; ++m) {
+      std::filesystem::create_directory(base_ / mount_dir(m));
+      if (run_program({"/usr/bin/env", "HOME=" + file("home"), smbnetfs, file(mount_dir(m)), "-o",
+                       "config=" + file("home/.smb/smbnetfs.conf")},
+                      log()) != 0) {
+        return fail("smbnetfs cannot mount: ");
+      }
+      ++mounted_;
+      // The share shows once smbnetfs has reached the server.
+      bool shown = false;
+      for (int k = 0; k < 200 && !shown; ++k) {
+        struct stat st {};
+        shown = ::stat(mount(m).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      if (!shown) return fail("the share does not show through smbnetfs: ");
     }
-    mounted_ = true;
-    // The share shows once smbnetfs has reached the server.
-    for (int k = 0; k < 200; ++k) {
-      struct stat st {};
-      if (::stat(mount().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return fail("the share does not show through smbnetfs: ");
+    return true;
   }
 
   std::filesystem::path base_;
@@ -121,7 +133,8 @@ class SmbnetfsShare {
   std::string fusermount_;
   int port_ = 0;
   pid_t smbd_ = 0;
-  bool mounted_ = false;
+  int clients_ = 1;
+  int mounted_ = 0;
 };
 
 }  // namespace kelp::testing

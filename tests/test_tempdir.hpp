@@ -275,7 +275,13 @@ class HeldInUse {
 // the save stood still past its server lock's age as the target's temporary
 // was made, and another session took the lock over (its server lock in
 // place of this save's) and removed that temporary, so its protection
-// cannot be given (as through sshfs, which gives it by name); kBusy, a
+// cannot be given (as through sshfs, which gives it by name); kTakenOver,
+// the save stood still just after its rename onto the target, and another
+// session took its lock over (its server lock in place of this save's) and
+// removed the save's other temporaries, as a session holding the whole
+// lock does; kCutOff, the connection to the folder is lost as the target's
+// temporary is made: that create fails, and so does every later open or
+// look at a name there (ENOTCONN); kBusy, a
 // rename onto the target is refused (EBUSY) while this process holds a
 // descriptor open on the file renamed or on the target, as an SMB server
 // refuses it; kBusyRemoving, the same after the target, where it is not
@@ -284,14 +290,17 @@ class HeldInUse {
 // `unreadable` and `unwritable` are refused as a user without read or
 // write permission meets them (the tests run as root, who meets none); those
 // in `unexaminable` give no protection to copy; those in `read_errors` open
-// but fail at their first read; a `no_lock` layer cannot lock, as some file
+// but fail at their first read; those in `gone_at_open` are found gone when
+// they are opened to be read (a mount's cache still shows a file removed); a `no_lock` layer cannot lock, as some file
 // systems cannot (pass it as the save's locker). `mounts`, where given, is
 // the mount table it shows (mount_line), and `held_error` fails the
 // exclusive create of a server lock so. `born` records the
 // permission bits of every new file as it is created, before anything
 // widens them.
 struct FaultyFiles : FileSystem, FolderLocker {
-  enum Step { kNone, kCreate, kWrite, kOpenWrite, kRename, kSnatched, kOvertaken, kBusy, kBusyRemoving };
+  enum Step {
+    kNone, kCreate, kWrite, kOpenWrite, kRename, kSnatched, kOvertaken, kTakenOver, kCutOff, kBusy, kBusyRemoving
+  };
   explicit FaultyFiles(Step step = kNone, std::string target = {}) : step(step), target(std::move(target)) {}
   Step step;
   std::string target;  // empty: every file
@@ -299,6 +308,8 @@ struct FaultyFiles : FileSystem, FolderLocker {
   std::set<std::string> unwritable;
   std::set<std::string> unexaminable;
   std::set<std::string> read_errors;
+  std::set<std::string> gone_at_open;
+  bool cut_off = false;  // kCutOff: the connection is lost
   bool no_lock = false;
   std::map<std::string, unsigned> born;
   // A file system that keeps no permissions: every new file shows these
@@ -327,20 +338,32 @@ struct FaultyFiles : FileSystem, FolderLocker {
   std::map<std::string, int> removals_tried;
 
   std::string mount_info() override { return mounts.empty() ? FileSystem::mount_info() : mounts; }
+  bool examine_at(const Place& at, struct stat& st) override {
+    return cut_off ? (errno = ENOTCONN, false) : FileSystem::examine_at(at, st);
+  }
 
   bool aims_at_temporary(const Place& at) const {
     return target.empty() || at.path().starts_with(target + ".kelp");
+  }
+  // Another session takes over the save's server lock in the folder of
+  // `at`: its own in place of this save's.
+  static void take_over(const Place& at) {
+    const std::string held(kServerLockName);
+    ::unlinkat(at.folder->fd(), held.c_str(), 0);
+    const int fd = ::openat(at.folder->fd(), held.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    EXPECT_EQ(::write(fd, "lap 77 aa\n", 10), 10);
+    ::close(fd);
   }
   NewFile create_new(const Place& at, const Protection* like) override {
     const bool hit = aims_at_temporary(at);
     if (hit && step == kCreate) return {nullptr, nullptr, false, Refusal::kFolderNotWritable};
     if (hit && step == kOvertaken) {
-      const std::string held(kServerLockName);
-      ::unlinkat(at.folder->fd(), held.c_str(), 0);
-      const int fd = ::openat(at.folder->fd(), held.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      EXPECT_EQ(::write(fd, "lap 77 aa\n", 10), 10);
-      ::close(fd);
+      take_over(at);
       return {nullptr, nullptr, false, Refusal::kNoProtection};
+    }
+    if (hit && step == kCutOff) {
+      cut_off = true;
+      return {nullptr, nullptr, false, Refusal::kIoError};
     }
     NewFile made = FileSystem::create_new(at, like);
     if (made.out && hit && step == kWrite) made.out = std::make_unique<std::ofstream>("/dev/full", std::ios::binary);
@@ -362,6 +385,10 @@ struct FaultyFiles : FileSystem, FolderLocker {
   std::unique_ptr<ReadFile> open_read_at(const Place& at) override {
     if (unreadable.contains(at.path())) {
       errno = EACCES;
+      return nullptr;
+    }
+    if (gone_at_open.contains(at.path())) {
+      errno = ENOENT;
       return nullptr;
     }
     auto real = FileSystem::open_read_at(at);
@@ -401,6 +428,7 @@ struct FaultyFiles : FileSystem, FolderLocker {
     return acl_read_error != 0 ? (errno = acl_read_error, false) : FileSystem::read_acl_on(fd, acl);
   }
   Fd open_existing(const Place& at, int flags) override {
+    if (cut_off) return errno = ENOTCONN, Fd();
     if (unwritable.contains(at.path()) && (flags & O_ACCMODE) != O_RDONLY) return errno = EACCES, Fd();
     return FileSystem::open_existing(at, flags);
   }
@@ -437,7 +465,15 @@ struct FaultyFiles : FileSystem, FolderLocker {
       if (open_here(from) || open_here(to)) return errno = EBUSY, false;
     }
     if (step == kSnatched && (target.empty() || to.path() == target)) remove_at(from);
-    return FileSystem::rename_at(from, to);
+    if (!FileSystem::rename_at(from, to)) return false;
+    if (step == kTakenOver && (target.empty() || to.path() == target)) {
+      take_over(to);
+      for (const auto& e : std::filesystem::directory_iterator(to.folder->name())) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".kelp") != std::string::npos && !name.starts_with(".kelp-save")) remove_at({to.folder, name});
+      }
+    }
+    return true;
   }
   bool remove_at(const Place& at) override {
     if (smb && (open_here(at) || removals_tried[at.path()]++ < late_closes)) return errno = EBUSY, false;

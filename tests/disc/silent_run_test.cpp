@@ -142,7 +142,14 @@ TEST_F(SilentRun, ASaveThatDoesNotHappenEndsTheRunAndTheSessionGoesOn) {
        "\n ++> The save lock of this directory was taken from this save again and again:\n     nothing was saved" +
            kept + "\n"},
       {"stopped part way", part_way, {"", ""}, {"1"},
-       access + "@\n     Reason: the disk reports an input or output error\n \n", true},
+       access + "@\n     Reason: the disk reports an input or output error\n \n"
+                " ++> Before it stopped, this save moved the backups: # now holds what\n"
+                "     @ holds. The edits of this session are kept.\n \n",
+       true, true,
+       "     a save that stopped part way moved the backups (# now holds what\n"
+       "     @ holds), and the edits of this session are kept.\n",
+       "     only LOWDAT was saved; a save that stopped part way moved the backups\n"
+       "     (# now holds what @ holds), and the edits of this session are\n     kept.\n"},
       // A server that removes the data file before a rename it refuses
       // (smbnetfs, the temporary open): the data file is gone, what it held
       // kept as the backup.
@@ -152,13 +159,21 @@ TEST_F(SilentRun, ASaveThatDoesNotHappenEndsTheRunAndTheSessionGoesOn) {
          c.step = on ? Causes::kBusyRemoving : Causes::kNone;
        },
        {"", ""}, {"1"},
-       access + "@\n     Reason: it is in use\n \n ++> @ is gone from the disk: what it held is kept as #. The edits\n"
-                "     of this session are kept.\n \n",
-       true, true, "     a failed save left @ gone (kept as #), and the edits of this\n     session are kept.\n",
-       "     only LOWDAT was saved; a failed save left @ gone (kept as #),\n"
-       "     and the edits of this session are kept.\n"},
+       access + "@\n     Reason: it is in use\n \n ++> @ is gone from the disk: what it held is kept as #. Before it\n"
+                "     stopped, this save moved the backups: # now holds what @ held.\n"
+                "     The edits of this session are kept.\n \n",
+       true, true,
+       "     a failed save left @ gone (kept as #); a save that stopped part\n"
+       "     way moved the backups (# now holds what @ held), and the edits\n     of this session are kept.\n",
+       "     only LOWDAT was saved; a failed save left @ gone (kept as #); a\n"
+       "     save that stopped part way moved the backups (# now holds what\n"
+       "     @ held), and the edits of this session are kept.\n"},
       {"stopped part way, the report not written",
-       [&](Causes& c, bool on) { part_way(c, on); c.report_full = on; }, {"", ""}, {"1"}, "", true},
+       [&](Causes& c, bool on) { part_way(c, on); c.report_full = on; }, {"", ""}, {"1"}, "", true, true,
+       "     a save that stopped part way moved the backups (# now holds what\n"
+       "     @ holds), and the edits of this session are kept.\n",
+       "     only LOWDAT was saved; a save that stopped part way moved the backups\n"
+       "     (# now holds what @ holds), and the edits of this session are\n     kept.\n"},
       {"the report refused at the start",
        [](Causes&, bool on) {
          if (on) testing::write_file("Diagnostics.stxt", "");

@@ -57,9 +57,10 @@ void choose(Session& s, std::string_view label, FinalPageState& st, const FinalP
                                       : std::string(" ++> Fatal warnings stop the silent run;"));
         // Page 22's options that a refused write left unwritten end with
         // the session too: said, as the end of input says it.
-        // Never "nothing was saved" while a failed save left a file gone.
+        // Never "nothing was saved" while a failed save left a file gone or
+        // moved the backups.
         const std::string& older = s.unwritten_options();
-        const std::string gone = s.gone_words();
+        const std::string gone = s.left_words();
         s.write_line(kScreen, "     " + (gone.empty() ? std::string("nothing was saved") : gone) +
                                   (older.empty() ? "" : "; " + older + " holds older options") + ".");
         s.unit(kScreen).flush();

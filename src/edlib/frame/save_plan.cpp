@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -130,17 +131,26 @@ std::string why_unlocked(const LockFault& fault) {
 }
 
 void say_removed(Session& s, int out, const FolderLocks::Removed& left) {
-  const std::string whose = left.holder.host.empty()
-                                ? std::string("a session that cannot be named")
-                                : "process " + left.holder.process + " on host " + shown_name(left.holder.host);
+  const LockHolder& holder = left.leftover.holder;
+  const std::string whose = holder.host.empty() ? std::string("a session that cannot be named")
+                                                : "process " + holder.process + " on host " + shown_name(holder.host);
   say(s, out,
-      "The save lock that " + whose + " left in " + folder_words(s.files(), *left.folder) +
-          " was removed: it was no longer renewed, so that session is no longer saving.");
+      "The save lock that " + whose + " left in " + folder_words(s.files(), *left.folder) + " was removed: " +
+          (left.leftover.process_ended ? "that process is no longer running."
+                                       : "it was not renewed for 20 seconds by the server's clock, so that session "
+                                         "is no longer saving."));
 }
 
 void say_unlocked(Session& s, int out, const FolderLocks::Unlocked& folder) {
+  const std::string where = capitalized(folder_words(s.files(), *folder.folder));
+  if (folder.record_lock) {
+    say(s, out,
+        where + " cannot be locked against sessions through network mounts: " + why_unlocked(folder.fault) +
+            ". A session saving in it through a network mount at the same moment could replace this save.");
+    return;
+  }
   say(s, out,
-      capitalized(folder_words(s.files(), *folder.folder)) + " cannot be locked: " + why_unlocked(folder.fault) +
+      where + " cannot be locked: " + why_unlocked(folder.fault) +
           ". Another session saving in it at the same moment could replace this save.");
 }
 
@@ -177,6 +187,9 @@ struct Stop {
   // The files a rename that failed left gone from the disk, with where what
   // each held is kept ("" where nowhere).
   std::vector<std::pair<std::string, std::string>> gone = {};
+  // What the backups of the cascade that stopped hold now that they moved,
+  // in words (moved_words); "" where none moved.
+  std::string moved = {};
 };
 
 // Step 1: every name resolved once. The first that cannot be, when one
@@ -275,20 +288,40 @@ void clean_up(FileSystem& fs, const FolderLocks& locks, const std::vector<Resolv
   // and of the files a save made to read a server's clock.
   written.insert(std::string(kLockFileName));
   written.insert(std::string(kServerLockName));
-  for (const FolderLock& lock : locks.held()) remove_stale_temporaries(fs, lock.folder(), written);
+  for (const FolderLock& lock : locks.held()) remove_stale_temporaries(fs, lock.folder(), written, lock.whole());
 }
 
 // Step 5: both cascades checked and staged before the first file moves;
-// `ends` receives where each cascade's staged files end.
+// `ends` receives where each cascade's staged files end, and `kept` the
+// cascades whose backups had moved already.
 std::optional<Stop> stage_all(FileSystem& fs, const std::vector<SaveFile>& files, const std::vector<Resolved>& names,
-                              FileReplacement& cascade, std::vector<std::size_t>& ends) {
+                              FileReplacement& cascade, std::vector<std::size_t>& ends, std::vector<std::size_t>& kept) {
   for (std::size_t k = 0; k < files.size(); ++k) {
-    const auto failed =
-        backit(fs, files[k].words, names[k].data, files[k].generations_moved, names[k].backup, names[k].oldest, cascade);
+    bool moved = false;
+    const auto failed = backit(fs, files[k].words, names[k].data, names[k].backup, names[k].oldest, cascade, &moved);
     if (failed) return Stop{*failed, k};
+    if (moved) kept.push_back(k);
     ends.push_back(cascade.staged());
   }
   return std::nullopt;
+}
+
+// What the files a commit put in place hold, where it stopped before the
+// data file of their cascade (`put`: each with the file it copies, in the
+// order staged), newest first: "RONDBAK now holds what RONDDAT holds;
+// LASTBAK what RONDBAK held" (what a file held that moved since, or is
+// gone, as `gone` names); "" where none moved.
+std::string moved_words(const std::vector<std::pair<std::string, std::string>>& put,
+                        const std::vector<std::pair<std::string, std::string>>& gone) {
+  std::string words;
+  for (auto it = put.rbegin(); it != put.rend(); ++it) {
+    const auto& [name, from] = *it;
+    const auto named = [&](const auto& p) { return p.first == from; };
+    const bool held = std::ranges::any_of(put, named) || std::ranges::any_of(gone, named);
+    words += (words.empty() ? "" : "; ") + shown_name(name) + (words.empty() ? " now holds what " : " what ");
+    words += shown_name(from) + (held ? " held" : " holds");
+  }
+  return words;
 }
 
 // The names of the save that hold a file now.
@@ -313,14 +346,14 @@ std::vector<bool> there(FileSystem& fs, const std::vector<Resolved>& names) {
 // kept.
 std::optional<Stop> commit_all(Session& s, FileSystem& fs, std::vector<SaveFile>& files,
                                const std::vector<Resolved>& names, FileReplacement& cascade,
-                               const std::vector<std::size_t>& ends) {
+                               const std::vector<std::size_t>& ends, const FolderLocks& locks) {
   const auto in_place = [&](std::size_t staged) {
     const auto end = std::ranges::find(ends, staged + 1);
     if (end != ends.end()) s.note_saved(files[static_cast<std::size_t>(end - ends.begin())].data);
   };
   const std::vector<bool> before = there(fs, names);
   std::optional<Stop> stop;
-  if (!cascade.commit(in_place)) {
+  if (!cascade.commit(in_place, [&] { return locks.lost(); })) {
     const auto end = std::ranges::find_if(ends, [&](std::size_t e) { return cascade.committed() < e; });
     stop = Stop{{cascade.failed(), cascade.refusal()}, static_cast<std::size_t>(end - ends.begin())};
   }
@@ -336,41 +369,62 @@ std::optional<Stop> commit_all(Session& s, FileSystem& fs, std::vector<SaveFile>
       ++at;
     }
   }
+  if (stop) {
+    const std::size_t k = stop->cascade;
+    stop->moved = moved_words(cascade.put_in_place(k == 0 ? 0 : ends[k - 1], ends[k]), stop->gone);
+    if (!stop->moved.empty()) s.note_moved(files[k].data, stop->moved);
+  }
   for (std::size_t k = 0; k < files.size(); ++k) {
     SaveFile& f = files[k];
-    const std::size_t begin = k == 0 ? 0 : ends[k - 1];
     if (cascade.committed() >= ends[k]) {
       f.saved = true;
-      f.generations_moved = false;
       f.on_disk = stamp_of(encode_record(f.words));
-    } else if (stop && k == stop->cascade && cascade.committed() > begin) {
-      f.generations_moved = true;
     }
   }
   return stop;
 }
 
-// What a failed save left gone, in words: each file, and where what it held
-// is kept; "" when nothing is gone.
+// What a failed save left gone, and what it moved before it stopped, in
+// words: each file gone, and where what it held is kept; "" when nothing
+// is gone and nothing moved.
 std::string gone_words(const Stop& stop) {
   std::string words;
   for (const auto& [name, kept_as] : stop.gone) {
     words += shown_name(name) + " is gone from the disk: what it held is " +
              (kept_as.empty() ? std::string("lost") : "kept as " + shown_name(kept_as)) + ". ";
   }
+  if (!stop.moved.empty()) words += "Before it stopped, this save moved the backups: " + stop.moved + ". ";
   return words.empty() ? words : words + "The edits of this session are kept.";
+}
+
+// Says that the backups of each cascade of `kept` hold its data file
+// already, so that the save leaves them as they are: a save that stopped
+// between its renames left them so (one of this session's has said so).
+void say_already_moved(Session& s, int out, const std::vector<SaveFile>& files, const std::vector<std::size_t>& kept) {
+  for (const std::size_t k : kept) {
+    const SaveFile& f = files[k];
+    if (s.moved_noted(f.data)) continue;
+    say(s, out,
+        f.backup + " already holds what " + f.data + " holds, as a save that stopped part way leaves them: this "
+        "save puts the new data in " + f.data + " and keeps " + f.backup + " and " + f.oldest + " as they are.");
+  }
 }
 
 }  // namespace
 
 std::optional<StageFailure> backit(FileSystem& fs, std::span<const std::int32_t> words, const Resolution& data,
-                                   bool generations_moved, const Resolution& backup, const Resolution& oldest,
-                                   FileReplacement& cascade) {
-  // A file there that cannot be opened for reading, and why; nullopt when it
-  // can.
-  const auto unreadable = [&](const Resolution& file) -> std::optional<StageFailure> {
-    if (fs.open_read(file)) return std::nullopt;
-    return StageFailure{file.name(), fs.refusal_at(file.at(), FileStep::kRead, errno)};
+                                   const Resolution& backup, const Resolution& oldest, FileReplacement& cascade,
+                                   bool* already_moved) {
+  // Whether a file of the cascade is there: one found gone when it is
+  // opened (a mount's cache still showed it, or another program removed
+  // it) is not; one there that cannot be opened for reading stops the save.
+  std::optional<StageFailure> failed;
+  const auto there = [&](const Resolution& file) {
+    if (fs.kind_at(file.at()) == FileSystem::Kind::kAbsent) return false;
+    if (fs.open_read(file)) return true;
+    if (errno == ENOENT) return false;
+    failed = StageFailure{file.name(), fs.refusal_at(file.at(), FileStep::kRead, errno)};
+    return true;
   };
   const auto not_read_whole = [](const Resolution& file) { return StageFailure{file.name(), Refusal::kReadError}; };
   // What is on disk now decides, whatever the load saw: a data file there
@@ -378,27 +432,26 @@ std::optional<StageFailure> backit(FileSystem& fs, std::span<const std::int32_t>
   // written it since). Only with no data file there do the backups stay as
   // they are: moved on without a data file behind them they would cost the
   // oldest generation and leave two copies of one.
-  const bool data_there = fs.kind_at(data.at()) != FileSystem::Kind::kAbsent;
-  if (data_there) {
-    if (auto failed = unreadable(data)) return failed;
-  }
-  // An earlier attempt of this session that moved the backups on but could
-  // not put the data file in place left the data file in the backup: it is
-  // kept already, unless another session has saved since.
-  const bool backup_there = fs.kind_at(backup.at()) != FileSystem::Kind::kAbsent;
+  const bool data_there = there(data);
+  if (failed) return failed;
+  const bool backup_there = data_there && there(backup);
+  if (failed) return failed;
+  // A backup that holds exactly the data file's bytes is the data file kept
+  // already: a save that moved the backups on but did not put its data file
+  // in place (a rename refused, a session stopped or killed between its
+  // renames) left them so, and the next save, of any session, only puts
+  // the data file in place.
   bool kept = false;
-  if (generations_moved && data_there) {
+  if (backup_there) {
     const auto now = stamp_at(fs, data);
     if (!now) return not_read_whole(data);
-    const auto kept_copy = backup_there ? stamp_at(fs, backup) : std::nullopt;
-    if (!kept_copy && backup_there) return not_read_whole(backup);
+    const auto kept_copy = stamp_at(fs, backup);
+    if (!kept_copy) return not_read_whole(backup);
     kept = kept_copy == now;
   }
+  if (already_moved != nullptr) *already_moved = kept;
   const bool rotate = data_there && !kept;
   const bool backup_moves = rotate && backup_there;
-  if (backup_moves) {
-    if (auto failed = unreadable(backup)) return failed;
-  }
 
   // Every generation is staged beside its target: the new data file written
   // whole, the backups as whole-file copies of the files they follow (never
@@ -493,16 +546,30 @@ SaveOutcome save_files(Session& s, std::vector<SaveFile>& files, const SaveSetup
     {
       FileReplacement cascade(fs);
       std::vector<std::size_t> ends;
-      stop = stage_all(fs, files, names, cascade, ends);
+      std::vector<std::size_t> kept;
+      stop = stage_all(fs, files, names, cascade, ends, kept);
       // A staging that failed under a lock another session took over (this
       // one stopped past the server lock's age, and overtaken): that session
-      // removed what this one had staged, whatever step met it first.
-      if (stop && locks.taken()) stop->file.why = Refusal::kTemporaryRemoved;
-      // A lock file taken from this save (removed, replaced) no longer
-      // keeps another session out: the locks are taken again, and the save
+      // removed what this one had staged, whatever step met it first. One
+      // that failed as the folder could no longer be reached says so.
+      if (const Refusal lost = stop ? locks.lost() : Refusal::kNone; lost != Refusal::kNone) {
+        stop->file.why = lost == Refusal::kOvertaken ? Refusal::kTemporaryRemoved : lost;
+      }
+      if (!stop) {
+        say_already_moved(s, setup.out, files, kept);
+        if (setup.report != setup.out) say_already_moved(s, setup.report, files, kept);
+        unread = unread || !kept.empty();
+        stop = commit_all(s, fs, files, names, cascade, ends, locks);
+      }
+      // A lock taken from this save (its lock file removed or replaced,
+      // its server lock taken over) before any file moved no longer keeps
+      // another session out: the locks are taken again, and the save
       // begins anew.
-      if (!stop) taken = locks.taken();
-      if (!stop && !taken) stop = commit_all(s, fs, files, names, cascade, ends);
+      if (stop && stop->file.why == Refusal::kOvertaken && cascade.committed() == 0) {
+        taken = locks.taken();
+        if (!taken) taken = locks.held().front().folder();
+        stop.reset();
+      }
     }  // the temporaries of a staging that failed go here, before any message
     if (taken) {
       if (!locks.let_go_to_take_again()) return end_for_lock(s, setup, *taken, kTakenTooOften);

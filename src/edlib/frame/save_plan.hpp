@@ -20,12 +20,13 @@
 //     the next look is as careful, and a change made while the user read
 //     the warning is asked about again;
 //  4. the temporaries that a session killed part way left in the locked
-//     folders are removed;
+//     folders are removed (in a folder held whole, every one);
 //  5. every generation of both cascades is checked and staged (backit);
-//  6. the locks are checked to be still the folders' own (else let go and
-//     the save started again, a few times at most), and all generations
-//     are renamed into place; what a commit that stopped part way left is
-//     noted for the next attempt.
+//  6. all generations are renamed into place, the locks checked before
+//     each rename to be still the folders' own: lost before the first, they
+//     are let go and the save started again (a few times at most), lost
+//     after it, the save stops there; what a commit that stopped part way
+//     moved is said, and noted in the session.
 // Every message waits for the user only once no lock is held and no
 // temporary is left; a notice that a folder goes unlocked waits before a
 // screen that would clear it.
@@ -52,9 +53,6 @@ struct SaveFile {
   std::string backup;
   std::string oldest;
   std::span<const std::int32_t> words;
-  // Set by a save that moved the backups on but could not put the data file
-  // in place: the backup then holds the data file on disk.
-  bool& generations_moved;
   // What this session loaded or last saved; nullopt when there was no file
   // to read at load.
   std::optional<DiskStamp>& on_disk;
@@ -81,9 +79,10 @@ enum class SaveOutcome {
 };
 
 // Saves `files` as above. Whatever the outcome, the session's edits stay,
-// and each file's `saved`, `generations_moved` and `on_disk` say what is on
-// disk now. Each file is noted saved in the session (Session::note_saved)
-// as its data file is renamed into place.
+// and each file's `saved` and `on_disk` say what is on disk now. Each file
+// is noted saved in the session (Session::note_saved) as its data file is
+// renamed into place, and the backups of one that was not, where they
+// moved (Session::note_moved).
 SaveOutcome save_files(Session& s, std::vector<SaveFile>& files, const SaveSetup& setup);
 
 // A file that stopped the staging of a cascade: its name as given, and why
@@ -97,17 +96,21 @@ struct StageFailure {
 // backup is to move to the oldest generation, the data file to the backup,
 // and `words` is to become the data file; the caller commits. What is on
 // disk when it runs decides: a data file there is always kept as the
-// backup; with none there the backups stay as they are; a data file or
-// backup there that cannot be read, or a file to be replaced that may not
-// be written or renamed over, stops it. Each file is staged beside its
-// target (FileReplacement, safefiles/file_replace.hpp: only over regular
-// files, each taking the protection of the file whose contents it now
-// holds), oldest generation first, so that the commit puts the data file in
-// place last. generations_moved: an earlier attempt left the data file in
-// the backup, which then moves on only when the data file changed since.
-// nullopt when every generation is staged, else the file that stopped it.
+// backup; with none there the backups stay as they are; so do they where
+// the backup holds exactly the data file's bytes (a save that stopped
+// between its renames, of any session, moved them already: moved again,
+// they would cost a generation), which `already_moved` hears of. A file
+// found gone when it is opened (a mount's cache still showed it, or
+// another program removed it) is taken as absent; a data file or backup
+// there that cannot be read, or a file to be replaced that may not be
+// written or renamed over, stops it. Each file is staged beside its target
+// (FileReplacement, safefiles/file_replace.hpp: only over regular files,
+// each taking the protection of the file whose contents it now holds),
+// oldest generation first, so that the commit puts the data file in place
+// last. nullopt when every generation is staged, else the file that
+// stopped it.
 std::optional<StageFailure> backit(FileSystem& fs, std::span<const std::int32_t> words, const Resolution& data,
-                                   bool generations_moved, const Resolution& backup, const Resolution& oldest,
-                                   FileReplacement& cascade);
+                                   const Resolution& backup, const Resolution& oldest, FileReplacement& cascade,
+                                   bool* already_moved = nullptr);
 
 }  // namespace kelp

@@ -135,19 +135,18 @@ int leave_without_saving(Session& s, const Identity& id, const FinishArgs& args,
 }
 
 // Saves what changed, both cascades together (edlib/frame/save_plan.hpp).
-// What is saved becomes the new load-time copy: a later save after a
-// failure must not move its generations again. true when everything is in
+// What is saved becomes the new load-time copy. true when everything is in
 // place.
 bool save_changes(Session& s, const Identity& id, LoadTimeCopy& copy, const FinishArgs& args, const Changes& c,
                   bool note_follows) {
   std::vector<SaveFile> files;
   if (c.low) {
     files.push_back({trimmed(args.low_file), trimmed(args.low_backup), std::string(kLastLow), s.lowcof.words(),
-                     copy.low_generations_moved, copy.low_on_disk});
+                     copy.low_on_disk});
   }
   if (c.record) {
     files.push_back({trimmed(id.data_file), trimmed(id.backup_file), std::string(kLastBak), c.words,
-                     copy.data_generations_moved, copy.data_on_disk});
+                     copy.data_on_disk});
   }
   const int out = args.saved_unit;
   const SaveOutcome outcome =

@@ -33,11 +33,6 @@ struct LoadTimeCopy {
   // 0 read as expected.
   int low_status = 1;
   int data_status = 1;
-  // Set by a save that moved a file's backups on but could not put the new
-  // file in place (backit): the backup then holds the file on disk, which a
-  // second attempt must not move on once more.
-  bool low_generations_moved = false;
-  bool data_generations_moved = false;
   // What "LOWDAT" and the data file held as this session last saw them on
   // disk: read at load, then as saved; nullopt when there was no file to
   // read at load. A save that finds other bytes there asks first.

@@ -67,10 +67,11 @@ void end_silent_run(Session& s, std::string_view stopped, std::string_view what,
 
 void end_silent_run(Session& s, std::span<const std::string> saved) {
   // A save stops part way after "LOWDAT" at most: one name. Never "nothing
-  // was saved" while a failed save left a file gone. The report already
+  // was saved" while a failed save left a file gone or moved the backups
+  // (Session::left_words). The report already
   // says why nothing was saved; a save that stopped part way it tells what
   // it put in place.
-  const std::string gone = s.gone_words();
+  const std::string gone = s.left_words();
   std::string what = saved.empty() ? "nothing was saved" : "only " + saved.front() + " was saved";
   if (!gone.empty()) what = saved.empty() ? gone : what + "; " + gone;
   end_silent_run(s, "at its save", message_lines(what + ", and the edits of this session are kept.", "    ") + "\n",

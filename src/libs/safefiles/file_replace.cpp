@@ -85,8 +85,9 @@ bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* fro
     model = from->protection();
     if (!model) return false;  // the caller names the file copied
   } else if (kind == FileSystem::Kind::kRegular) {
+    // Gone meanwhile (a mount's cache still showed it): a new name.
     model = fs_.protection_at(target);
-    if (!model) return fail(to.name(), Refusal::kNoProtection);
+    if (!model && errno != ENOENT) return fail(to.name(), Refusal::kNoProtection);
   }
   Place temp;
   FileSystem::NewFile made;
@@ -136,13 +137,17 @@ bool FileReplacement::stage_copy(const Resolution& to, const Resolution& from) {
   return false;
 }
 
-bool FileReplacement::commit(const std::function<void(std::size_t)>& in_place) {
+bool FileReplacement::commit(const std::function<void(std::size_t)>& in_place,
+                             const std::function<Refusal()>& lost) {
   const HeldSignals held;
   for (std::size_t k = committed_; k < staged_.size(); ++k) {
     Staged& st = staged_[k];
-    if (!fs_.rename_at(st.temp, st.target)) {
-      const Refusal why = temporary_removed(st.temp, errno) ? Refusal::kTemporaryRemoved
-                                                            : fs_.refusal_at(st.target, FileStep::kRename, errno);
+    Refusal why = lost ? lost() : Refusal::kNone;
+    if (why == Refusal::kNone && !fs_.rename_at(st.temp, st.target)) {
+      why = temporary_removed(st.temp, errno) ? Refusal::kTemporaryRemoved
+                                              : fs_.refusal_at(st.target, FileStep::kRename, errno);
+    }
+    if (why != Refusal::kNone) {
       for (std::size_t j = k; j < staged_.size(); ++j) {
         staged_[j].in_use.reset();
         fs_.remove_at(staged_[j].temp);
@@ -158,6 +163,13 @@ bool FileReplacement::commit(const std::function<void(std::size_t)>& in_place) {
   return true;
 }
 
+std::vector<std::pair<std::string, std::string>> FileReplacement::put_in_place(std::size_t from,
+                                                                              std::size_t to) const {
+  std::vector<std::pair<std::string, std::string>> put;
+  for (std::size_t k = from; k < std::min(to, committed_); ++k) put.emplace_back(staged_[k].name, staged_[k].copied_from);
+  return put;
+}
+
 std::string FileReplacement::kept_as(std::string_view name) const {
   for (std::size_t k = 0; k < committed_; ++k) {
     if (staged_[k].copied_from == name) return staged_[k].name;
@@ -165,17 +177,21 @@ std::string FileReplacement::kept_as(std::string_view name) const {
   return {};
 }
 
-void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names) {
+void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names,
+                              bool whole) {
   // Where record locks stay on this machine, a temporary another machine
-  // holds in use shows no lock here: only its age tells a leftover.
+  // holds in use shows no lock here: only its age tells a leftover, or the
+  // folder's whole lock held.
+  const bool elsewhere = locks_stay_here(fs, *folder);
   std::optional<ServerAges> by_age;
-  if (locks_stay_here(fs, *folder)) by_age.emplace(fs, folder, ServerLockTimes{}.stale_after);
+  if (elsewhere && !whole) by_age.emplace(fs, folder, ServerLockTimes{}.stale_after);
   for (const std::string& name : fs.regular_files_in(*folder)) {
     const bool stale = std::ranges::any_of(names, [&](const std::string& n) { return is_temporary_of(name, n); });
     const Place at{folder, name};
-    if (stale && by_age) {
-      if (by_age->stale(at)) fs.remove_at(at);
-    } else if (stale) {
+    if (!stale) continue;
+    if (elsewhere && (whole || by_age->stale(at))) {
+      fs.remove_at(at);
+    } else if (!elsewhere) {
       fs.remove_unheld(at);
     }
   }

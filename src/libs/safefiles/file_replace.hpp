@@ -44,6 +44,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "safefiles/file_system.hpp"
@@ -80,8 +81,12 @@ class FileReplacement {
   // place, that one and the rest keep their old contents and their
   // temporaries are removed. true when every file is in place. `in_place`,
   // where given, hears of each file as soon as its rename is done: its
-  // number in the order staged (from 0).
-  bool commit(const std::function<void(std::size_t)>& in_place = {});
+  // number in the order staged (from 0). `lost`, where given, is asked
+  // before each rename why the lock the renames are made under no longer
+  // holds (Refusal::kNone while it does): the commit stops there, for that
+  // reason, so that a save overtaken while it stood still between two
+  // renames puts nothing more in place.
+  bool commit(const std::function<void(std::size_t)>& in_place = {}, const std::function<Refusal()>& lost = {});
 
   // The name (as given) of the file whose step failed last, "" when none,
   // and why.
@@ -94,6 +99,10 @@ class FileReplacement {
   // the file named `name` (stage_copy): where what `name` held is kept; ""
   // when none.
   std::string kept_as(std::string_view name) const;
+  // The files this commit put in place from the staged file `from` (in the
+  // order staged) up to the one before `to`, each with the name of the file
+  // it is a copy of ("" for new contents).
+  std::vector<std::pair<std::string, std::string>> put_in_place(std::size_t from, std::size_t to) const;
 
  private:
   struct Staged {
@@ -124,9 +133,15 @@ class FileReplacement {
 // files only, each removed under its own write lock, so none that a
 // replacement still holds in use (FileSystem::remove_unheld); every other
 // name is left alone. Where record locks stay on one machine
-// (server_lock.hpp) a temporary is removed by its age alone. Only for a
-// save that holds the folder's lock.
-void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names);
+// (server_lock.hpp) such a lock tells nothing of another machine's
+// sessions: a temporary is removed by its age alone, unless the save holds
+// the folder's whole lock (`whole`: its record lock and its server lock),
+// which no session writing one still holds: then each is a leftover,
+// whatever its age (one of a session that stood still and was overtaken
+// among them, which must never land). Only for a save that holds the
+// folder's lock.
+void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names,
+                              bool whole = false);
 
 // Replaces the whole contents of the file `to` (resolved once) by `bytes`,
 // as above. true on success; on failure the file is as it was and no

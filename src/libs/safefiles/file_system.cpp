@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <ios>
 #include <random>
+#include <sstream>
 #include <streambuf>
 #include <thread>
 
@@ -244,6 +246,26 @@ bool holds(const Place& at, const Fd& fd) {
          open.st_ino == named.st_ino;
 }
 
+bool may_write_in(const Folder& folder) { return ::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0; }
+
+std::string mount_type(std::string_view mount_info, std::uint64_t dev) {
+  const std::string device = std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
+  std::istringstream lines{std::string(mount_info)};
+  for (std::string line; std::getline(lines, line);) {
+    // id, parent, major:minor, root, mount point, options, optional
+    // fields, "-", type, source, options.
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;) fields.push_back(field);
+    if (fields.size() < 9 || fields[2] != device) continue;
+    const auto dash = std::find(fields.begin() + 6, fields.end(), "-");
+    if (dash != fields.end() && dash + 1 != fields.end()) return dash[1];
+  }
+  return {};
+}
+
+bool smb_client(std::string_view type) { return type.starts_with("fuse.") && type.find("smb") != std::string_view::npos; }
+
 Place temporary_beside(const Place& target) {
   static std::mt19937 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
   std::uniform_int_distribution<std::size_t> pick(0, kTempChars.size() - 1);
@@ -378,6 +400,14 @@ Refusal FileSystem::refusal_at(const Place& at, FileStep step, int error) {
     if (error == EACCES || error == EPERM) return Refusal::kFolderNotWritable;
   } else if (!S_ISREG(st.st_mode)) {
     return Refusal::kNotRegular;
+  } else if (step == FileStep::kRename && (error == EEXIST || error == EACCES || error == EPERM) &&
+             smb_client(mount_type(mount_info(), st.st_dev)) && may_write_in(*at.folder)) {
+    // An SMB server refuses to rename or remove a file another client
+    // holds open (a sharing violation), and a FUSE client may answer it
+    // with a permission error, or with the error of the removal of the
+    // target it tried first: in a folder this user may write, the file is
+    // in use.
+    return Refusal::kInUse;
   } else if (step == FileStep::kRename && error == EPERM) {
     return Refusal::kNotRenamable;  // a sticky folder's rule
   } else if (step == FileStep::kWrite && (error == EACCES || error == EPERM) && st.st_uid != ::geteuid() &&
@@ -554,7 +584,7 @@ FileSystem::NewFile FileSystem::create_new(const Place& at, const Protection* li
     unmake(refusal_of(errno, FileStep::kCreate));
     return made;
   }
-  const bool held = try_record_lock(hold, /*exclusive=*/false) == 0;
+  const bool held = record_lock(hold, /*exclusive=*/false) == 0;
   struct stat st {};
   if ((!held && lock_busy(errno)) || ::fstat(fd.get(), &st) != 0 || st.st_nlink == 0) {
     made.taken = true;
@@ -608,6 +638,8 @@ bool FileSystem::keep_holders(const Fd& fd, std::optional<unsigned> mode, const 
 }
 
 bool FileSystem::examine_at(const Place& at, struct stat& st) { return fstat_at(at, st) == 0; }
+
+int FileSystem::record_lock(const Fd& fd, bool exclusive) { return try_record_lock(fd, exclusive); }
 
 std::string FileSystem::mount_info() {
   std::ifstream in("/proc/self/mountinfo");
@@ -696,7 +728,7 @@ bool FileSystem::remove_unheld(const Place& at) {
   // not open so is not this user's to remove.
   Fd fd = open_at(at, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   struct stat st {};
-  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || try_record_lock(fd, /*exclusive=*/true) != 0) {
+  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || record_lock(fd, /*exclusive=*/true) != 0) {
     return false;
   }
   return holds(at, fd) && remove_at(at);

@@ -88,7 +88,9 @@ struct Refusal {
     kNoProtection,         // its permissions cannot be read, or not given to the file that replaces it
     kOthersFile,           // another user's file that its owner may write, and this user may not
     kTemporaryRemoved,     // its temporary was removed by another session, which took over the save's lock
-    kInUse,                // the system refuses it while the file is open (EBUSY: SMB's rule)
+    kOvertaken,            // another session took over the save's lock before this step
+    kConnectionLost,       // the save's lock can no longer be looked at: the connection to its folder is lost
+    kInUse,                // the system refuses it while the file is open (SMB's rule)
     kFailed,               // the system refused it for another reason
   };
   Kind kind = kNone;
@@ -141,6 +143,20 @@ class Resolution {
 // followed): that the name was not given to another file since the file
 // was opened through it.
 bool holds(const Place& at, const Fd& fd);
+
+// Whether this user may make and remove files in `folder`, as this
+// machine's kernel answers.
+bool may_write_in(const Folder& folder);
+
+// The type of the file system on the device `dev`, as the mount table
+// `mount_info` (/proc/self/mountinfo's lines) names it ("ext4",
+// "fuse.sshfs", ...); "" where no line names that device.
+std::string mount_type(std::string_view mount_info, std::uint64_t dev);
+// Whether that type is a FUSE client of an SMB share ("fuse.smbnetfs" and
+// its kin), whose server refuses to rename or remove a file another client
+// holds open and whose client may answer that with another error than
+// EBUSY.
+bool smb_client(std::string_view type);
 
 // A name for a temporary beside `target` in its folder: the target's own
 // name, ".kelp" and six random lower-case letters or digits. A file of
@@ -336,6 +352,10 @@ class FileSystem {
   // The mounts this process sees, as /proc/self/mountinfo lists them (one
   // mount a line); "" when they cannot be read.
   virtual std::string mount_info();
+  // Tries a record lock of the whole file open on `fd` without waiting
+  // (try_record_lock, safefiles/fd.hpp): 0 when had, else -1 with errno set.
+  // A test stands here for another machine, whose locks this one never sees.
+  virtual int record_lock(const Fd& fd, bool exclusive);
 
   // ---- By name: resolve, then the step at the place ----
   // nullptr also when the name is refused.

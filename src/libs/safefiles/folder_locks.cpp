@@ -37,9 +37,6 @@ Place lock_file_of(const FolderRef& folder) { return {folder, std::string(kLockF
 
 LockFault fault(LockFailure failure, Refusal why = Refusal::kNone) { return {failure, why, 0, std::nullopt}; }
 
-// Whether this user may make and remove files in the folder.
-bool may_write_in(const Folder& folder) { return ::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0; }
-
 // Who may remove the lock file `file` of the folder `folder`.
 LockFileOwners owners_of(const Folder& folder, const struct stat& file, const struct stat& dir) {
   LockFileOwners owners{file.st_uid, dir.st_uid, (dir.st_mode & S_ISVTX) != 0, false};
@@ -178,7 +175,7 @@ Fd born_locked(FileSystem& fs, const Place& at, const struct stat& dir, const Fo
   }
   struct stat st {};
   if (!fd || ::fstat(fd.get(), &st) != 0) return fd;
-  try_record_lock(fd, /*exclusive=*/true);  // a file system without locks says so when the lock is tried
+  fs.record_lock(fd, /*exclusive=*/true);  // a file system without locks says so when the lock is tried
   protect(fs, fd, st, dir, writers, /*made=*/true);
   return fd;
 }
@@ -385,14 +382,16 @@ FolderLock::FolderLock(FolderRef folder, Fd file)
 namespace {
 
 // The lock of a folder, holding the folder's server lock too, waited for by
-// the save's deadline; or why there is none (the record lock then goes too).
+// the save's deadline. Where another session holds the server lock until
+// then, there is none (the record lock goes too); where it cannot be had
+// for a cause that is no session, the record lock alone, with why.
 Locked with_server_lock(FileSystem& fs, FolderLock lock, LockBudget& budget, const std::function<void()>& on_wait) {
   ServerLockTry got = take_server_lock(fs, lock.folder(), budget.server, budget.deadline, on_wait);
   Locked result{std::nullopt, {}, std::move(got.removed)};
+  if (got.failure != ServerLockTry::Failure::kStillHeld) result.lock = lock;
   switch (got.failure) {
     case ServerLockTry::Failure::kNone:
-      lock.hold_too(std::move(got.lock));
-      result.lock = std::move(lock);
+      result.lock->hold_too(std::move(got.lock));
       break;
     case ServerLockTry::Failure::kStillHeld:
       result.fault = fault(LockFailure::kStillHeld);
@@ -421,7 +420,17 @@ Locked with_server_lock(FileSystem& fs, FolderLock lock, LockBudget& budget, con
 
 }  // namespace
 
-bool FolderLock::guards() const { return holds(lock_file_of(folder_), *file_) && (!server_ || server_->guards()); }
+Refusal FolderLock::lost() const {
+  if (!holds(lock_file_of(folder_), *file_)) {
+    // Gone or replaced: taken from the save. Not to be looked at: the
+    // folder can no longer be reached.
+    struct stat st {};
+    const bool reached = ::fstatat(folder_->fd(), std::string(kLockFileName).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+                         errno == ENOENT;
+    return reached ? Refusal::kOvertaken : Refusal::kConnectionLost;
+  }
+  return server_ ? server_->lost() : Refusal::kNone;
+}
 
 bool FolderLock::locks(const Fd& fd) const {
   struct stat mine {};
@@ -449,7 +458,7 @@ Locked FolderLocker::lock(FileSystem& fs, const FolderRef& folder, LockBudget& b
     const auto same = std::ranges::find_if(held, [&](const FolderLock& h) { return h.locks(file); });
     if (same != held.end()) return {same->also_for(folder), {}};
     FolderLock lock(folder, std::move(std::get<Fd>(opened)));
-    const bool had = try_record_lock(lock.file(), /*exclusive=*/true) == 0;
+    const bool had = fs.record_lock(lock.file(), /*exclusive=*/true) == 0;
     if (had && lock.guards()) {
       remove_second_names(fs, lock);
       return with_server_lock(fs, std::move(lock), budget, on_wait);
@@ -498,8 +507,17 @@ FolderLocks::Outcome FolderLocks::take(const std::vector<FolderRef>& folders) {
     });
     if (got.removed) removed_.push_back({folder, std::move(*got.removed)});
     if (got.lock) {
+      const bool whole = got.lock->whole();
+      // A folder held whole before in this save that can now be held by its
+      // record lock alone was taken from the save: saving on would let a
+      // session through a network mount run beside this one.
+      if (!whole && ever_whole_.contains(id)) return fail(Outcome::kTaken, folder);
       ever_held_.insert(id);
+      if (whole) ever_whole_.insert(id);
       held_.push_back(std::move(*got.lock));
+      if (!whole && may_write_in(*folder) && said_unlocked_.insert(id).second) {
+        unlocked_.push_back({folder, std::move(got.fault), true});
+      }
       continue;
     }
     if (const Outcome ends = outcome_of(got.fault.failure, ever_held_.contains(id)); ends != Outcome::kDone) {
@@ -550,6 +568,13 @@ FolderLocks::Outcome outcome_of(LockFailure failure, bool held_before) {
 FolderRef FolderLocks::taken() const {
   const auto lost = std::ranges::find_if(held_, [](const FolderLock& lock) { return !lock.guards(); });
   return lost == held_.end() ? nullptr : lost->folder();
+}
+
+Refusal FolderLocks::lost() const {
+  for (const FolderLock& lock : held_) {
+    if (const Refusal why = lock.lost(); why != Refusal::kNone) return why;
+  }
+  return Refusal::kNone;
 }
 
 }  // namespace kelp

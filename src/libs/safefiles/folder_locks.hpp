@@ -31,7 +31,9 @@
 //  - the lock of a folder also holds its server lock (server_lock.hpp),
 //    which reaches the sessions that record lock cannot: those through
 //    sshfs and its kin, where record locks stay on one machine, and those
-//    on the server's own disk beside them.
+//    on the server's own disk beside them; a server lock that cannot be
+//    had for a cause that is no session never costs the record lock, which
+//    still keeps the sessions of one machine apart.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -98,7 +100,12 @@ class FolderLock {
   const Fd& file() const { return *file_; }
   // Whether it still guards its folder: the lock file's name there still
   // holds the file locked, and its server lock's name this save's file.
-  bool guards() const;
+  bool guards() const { return lost() == Refusal::kNone; }
+  // Why it no longer does (ServerLock::lost); Refusal::kNone while it does.
+  Refusal lost() const;
+  // Whether it holds the folder's server lock too: then no other session
+  // saves in the folder, however it reaches it.
+  bool whole() const { return server_ != nullptr; }
   // Whether the file open on `fd` is the file locked.
   bool locks(const Fd& fd) const;
   // This lock, held for the folder `other` whose lock file is the same
@@ -115,11 +122,13 @@ class FolderLock {
   std::shared_ptr<const ServerLock> server_;
 };
 
-// What a lock attempt gives: the lock, or why there is none.
+// What a lock attempt gives: the lock, or why there is none. A lock with a
+// fault is the record lock alone: the server lock cannot be had (fault says
+// why).
 struct Locked {
   std::optional<FolderLock> lock;
   LockFault fault;
-  std::optional<LockHolder> removed{};  // whose server lock, left by a session that ended, was removed
+  std::optional<RemovedLeftover> removed{};  // a server lock left by a session that ended, removed
 };
 
 // The time of day by the system's clock.
@@ -181,15 +190,19 @@ class FolderLocker {
 // object, or with let_go().
 class FolderLocks {
  public:
-  // A folder not locked, and why.
+  // A folder not locked, and why; where `record_lock` is set, locked by
+  // its record lock alone, against the sessions of this machine (and of
+  // the server's own disk, where it is the server), not those through
+  // network mounts.
   struct Unlocked {
     FolderRef folder;
     LockFault fault;
+    bool record_lock = false;
   };
   // A server lock that a session which ended left in a folder, removed.
   struct Removed {
     FolderRef folder;
-    LockHolder holder;
+    RemovedLeftover leftover;
   };
   // What a take came to.
   enum class Outcome {
@@ -233,6 +246,9 @@ class FolderLocks {
   // The first folder whose lock was taken from the save (its lock file's
   // name no longer holds the file locked); nullptr when none was.
   FolderRef taken() const;
+  // Why a lock of the save no longer holds its folder (FolderLock::lost):
+  // Refusal::kNone while every one does.
+  Refusal lost() const;
 
  private:
   using Id = std::pair<std::uint64_t, std::uint64_t>;
@@ -247,6 +263,7 @@ class FolderLocks {
   std::set<Id> said_waiting_;   // in this wait
   std::set<Id> said_unlocked_;  // in this save
   std::set<Id> ever_held_;      // in this save
+  std::set<Id> ever_whole_;     // held with its server lock, in this save
   std::vector<FolderLock> held_;
   std::vector<Unlocked> unlocked_;
   std::vector<Removed> removed_;

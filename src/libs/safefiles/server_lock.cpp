@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,19 +33,29 @@ std::chrono::system_clock::time_point changed_of(const struct stat& st) {
       std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
 }
 
-// A server lock as found: what it says, and when the server last changed it.
+// A server lock as found: what it says (nothing where this user may not
+// read it), and when the server last changed it.
 struct Found {
-  std::string says;
+  std::optional<std::string> says;
   std::chrono::system_clock::time_point changed;
+  bool operator==(const Found&) const = default;
 };
 
 // The server lock at `at`, read through an open descriptor, which shows
-// its change as the server has it; nullopt (errno set) when it cannot be
-// opened or is no regular file.
+// its change as the server has it; one this user may not read, by its
+// stamps alone (which need no read). nullopt (errno set) when it cannot be
+// examined or is no regular file.
 std::optional<Found> read_at(FileSystem& fs, const Place& at) {
   const Fd fd = fs.open_existing(at, kReadFlags);
   struct stat st {};
-  if (!fd || ::fstat(fd.get(), &st) != 0) return std::nullopt;
+  if (!fd) {
+    const int error = errno;
+    if ((error == EACCES || error == EPERM) && fs.examine_at(at, st) && S_ISREG(st.st_mode)) {
+      return Found{std::nullopt, changed_of(st)};
+    }
+    return errno = error, std::nullopt;
+  }
+  if (::fstat(fd.get(), &st) != 0) return std::nullopt;
   if (!S_ISREG(st.st_mode)) return errno = EISDIR, std::nullopt;
   std::array<char, kMostSaid> text{};
   std::size_t got = 0;
@@ -171,21 +180,8 @@ bool older(std::chrono::system_clock::time_point changed, std::chrono::system_cl
 }  // namespace
 
 bool locks_stay_here(std::string_view mount_info, std::uint64_t dev) {
-  const std::string device = std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
-  std::istringstream lines{std::string(mount_info)};
-  for (std::string line; std::getline(lines, line);) {
-    // id, parent, major:minor, root, mount point, options, optional
-    // fields, "-", type, source, options.
-    std::istringstream in(line);
-    std::vector<std::string> fields;
-    for (std::string field; in >> field;) fields.push_back(field);
-    if (fields.size() < 9 || fields[2] != device) continue;
-    const auto dash = std::find(fields.begin() + 6, fields.end(), "-");
-    if (dash == fields.end() || dash + 1 == fields.end()) continue;
-    const std::string& type = dash[1];
-    if (type == "fuse" || type.starts_with("fuse.")) return true;
-  }
-  return false;
+  const std::string type = mount_type(mount_info, dev);
+  return type == "fuse" || type.starts_with("fuse.");
 }
 
 bool locks_stay_here(FileSystem& fs, const Folder& folder) {
@@ -194,8 +190,9 @@ bool locks_stay_here(FileSystem& fs, const Folder& folder) {
 }
 
 ServerLock::ServerLock(FileSystem& fs, Place at, Fd fd, std::string says,
-                       std::chrono::steady_clock::duration renew_every)
+                       std::chrono::steady_clock::duration renew_every, bool keep_open)
     : fs_(fs), at_(std::move(at)), fd_(std::move(fd)), says_(std::move(says)), every_(renew_every) {
+  if (!keep_open) fd_.reset();
   // The thread is born with every signal blocked, so that the signals a
   // commit holds back never reach the program through it.
   sigset_t all;
@@ -222,14 +219,102 @@ void ServerLock::renew() {
   std::unique_lock<std::mutex> hold(mutex_);
   while (!wake_.wait_for(hold, every_, [this] { return ending_; })) {
     // Written again in place: the server stamps it with its own clock.
-    [[maybe_unused]] const ssize_t put = ::pwrite(fd_.get(), says_.data(), says_.size(), 0);
+    if (fd_) {
+      [[maybe_unused]] const ssize_t put = ::pwrite(fd_.get(), says_.data(), says_.size(), 0);
+      continue;
+    }
+    // Opened for the renewal alone, and written only while it is still
+    // this save's: never over another session's lock made in its place.
+    const Fd fd(::openat(at_.folder->fd(), at_.leaf.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    std::string there(says_.size() + 1, '\0');
+    if (!fd || ::pread(fd.get(), there.data(), there.size(), 0) != static_cast<ssize_t>(says_.size()) ||
+        there.compare(0, says_.size(), says_) != 0) {
+      continue;
+    }
+    [[maybe_unused]] const ssize_t put = ::pwrite(fd.get(), says_.data(), says_.size(), 0);
   }
 }
 
-bool ServerLock::guards() const {
+Refusal ServerLock::lost() const {
   const auto found = read_at(fs_, at_);
-  return found && found->says == says_;
+  if (found) return found->says == says_ ? Refusal::kNone : Refusal::kOvertaken;
+  // Gone, or something else at its name: taken over. Anything else: the
+  // folder can no longer be reached.
+  return errno == ENOENT || errno == EISDIR || errno == ELOOP ? Refusal::kOvertaken : Refusal::kConnectionLost;
 }
+
+namespace {
+
+// Whether the server lock `found` is a leftover of a session that no
+// longer holds it, by the server's clock `ahead` of this machine's; and
+// whose and why, where it is.
+std::optional<RemovedLeftover> leftover(const Found& found, std::chrono::system_clock::duration ahead,
+                                        const ServerLockTimes& times) {
+  const LockHolder whose = found.says ? holder_of(*found.says) : LockHolder{};
+  if (found.says && left_here(*found.says)) return RemovedLeftover{whose, true};
+  if (older(found.changed, ahead, times.stale_after)) return RemovedLeftover{whose, false};
+  return std::nullopt;
+}
+
+// What came of an attempt to remove a leftover.
+enum class Removal {
+  kRemoved,  // it is gone
+  kGone,     // another session removed it first
+  kNotIt,    // another session's lock had taken its place, and is left there
+  kInUse,    // another client holds it open
+  kRefused,  // this user may not remove it
+};
+
+// Whether `moved` is the very server lock judged, `found`: changed at the
+// same moment, and saying the same where both could be read.
+bool same_lock(const Found& moved, const Found& found) {
+  return moved.changed == found.changed && (!moved.says || !found.says || *moved.says == *found.says);
+}
+
+// Removes the leftover `found` at `at` while its name still holds it. The
+// name is first renamed aside to a temporary's name beside it (one step,
+// whatever is at the name by then), and what went aside is removed only
+// where it is the very file judged; another session's lock, made there
+// meanwhile, is put back (where a link cannot, by a rename while the name
+// is free), so that two sessions judging one leftover never remove each
+// other's. `why` says why this user may not remove it (kRefused).
+Removal remove_leftover(FileSystem& fs, const Place& at, const Found& found, Refusal& why) {
+  const Place aside = temporary_beside(at);
+  if (!fs.rename_at(at, aside)) {
+    if (errno == ENOENT) return Removal::kGone;
+    why = fs.refusal_at(at, FileStep::kRename, errno);
+    return why == Refusal::kInUse ? Removal::kInUse : Removal::kRefused;
+  }
+  const auto moved = read_at(fs, aside);
+  if (moved && !same_lock(*moved, found)) {
+    struct stat there {};
+    if (!fs.link_at(aside, at) && errno != EEXIST && !fs.examine_at(at, there) && errno == ENOENT) {
+      fs.rename_at(aside, at);
+    }
+    fs.remove_closed(aside);
+    return Removal::kNotIt;
+  }
+  fs.remove_closed(aside);
+  return Removal::kRemoved;
+}
+
+// Whether a refusal of an exclusive create with nothing at the name may
+// pass: one that cannot come of a name held a moment does not.
+bool may_pass(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case ENAMETOOLONG:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
 
 ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const ServerLockTimes& times,
                                std::chrono::steady_clock::time_point deadline, const std::function<void()>& on_wait) {
@@ -238,7 +323,8 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
   const std::string mine = said_by_this_process();
   ServerLockTry got;
   std::optional<std::chrono::system_clock::duration> ahead;
-  int gone = 0;  // found and gone at its open, in a row
+  int gone = 0;     // found and gone at its open, in a row
+  int refused = 0;  // its create refused with nothing at its name, in a row
   for (;;) {
     Fd fd = fs.create_exclusive(at, 0644);
     if (fd) {
@@ -252,20 +338,30 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
         got.failure = Failure::kRefused;
         return got;
       }
-      got.lock = std::make_shared<ServerLock>(fs, at, std::move(fd), mine, times.renew_every);
+      // An SMB server refuses to remove a file that is open: a session
+      // that stands still must not keep its lock from being removed.
+      got.lock = std::make_shared<ServerLock>(fs, at, std::move(fd), mine, times.renew_every,
+                                              !locks_stay_here(fs, *folder));
       return got;
     }
     // A network file system may answer a create that another machine's
     // won with another error (its server's failure of any kind): a file
-    // there now is one held.
+    // there now is one held. Nothing there: the name may have been held a
+    // moment, and is tried again, unless this user may not make a file
+    // there or the refusal stays.
     struct stat there {};
     const int error = errno;
     const bool shown = fs.examine_at(at, there);
     if (error != EEXIST && !shown) {
+      const bool may_write = may_write_in(*folder);
+      if (may_pass(error) && may_write && ++refused < kMostLooks && pause_until(deadline)) continue;
       got.failure = Failure::kRefused;
-      got.why = fs.refusal_at(at, FileStep::kCreate, error);
+      // Refused in a folder this user may write: not the folder's refusal.
+      got.why = may_write && (error == EACCES || error == EPERM) ? Refusal::kFailed
+                                                                 : fs.refusal_at(at, FileStep::kCreate, error);
       return got;
     }
+    refused = 0;
     // No session holds a directory, a FIFO or a link: nothing to wait for.
     if (shown && !S_ISREG(there.st_mode)) {
       got.failure = Failure::kNotPlainFile;
@@ -277,19 +373,21 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
     if (found) {
       gone = 0;
       if (!ahead) ahead = server_ahead(fs, folder);
-      // Removed only while it is still the one judged: another session
-      // that judged it so too may have made its own there meanwhile.
-      if (left_here(found->says) || older(found->changed, *ahead, times.stale_after)) {
-        const auto again = read_at(fs, at);
-        if (again && again->says == found->says && again->changed == found->changed) {
-          if (!fs.remove_at(at) && errno != ENOENT) {
+      if (auto left = leftover(*found, *ahead, times)) {
+        switch (remove_leftover(fs, at, *found, got.why)) {
+          case Removal::kRemoved:
+            got.removed = std::move(left);
+            continue;
+          case Removal::kGone:
+            continue;
+          case Removal::kRefused:
             got.failure = Failure::kStuck;
-            got.why = fs.refusal_at(at, FileStep::kRename, errno);
             return got;
-          }
-          got.removed = holder_of(found->says);
+          case Removal::kNotIt:
+          case Removal::kInUse:
+            got.why = Refusal::kNone;
+            break;  // waited for, as a held lock
         }
-        continue;
       }
     }
     if (on_wait) on_wait();

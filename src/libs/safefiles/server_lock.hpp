@@ -18,9 +18,18 @@
 //  - one made on this machine by a process that is no longer running was
 //    left by a session that ended; so was one the server has not stamped
 //    for ServerLockTimes::stale_after (a session on another machine, or one
-//    stopped past that age): it is removed, and whose it was is said;
-//  - something else than a plain file at its name leaves the folder
-//    unlocked, said, rather than waited for as a session that does not exist;
+//    stopped past that age; one this user may not read is judged by that
+//    age alone): it is removed while its name still holds the very file
+//    judged, never another session's made there meanwhile, and whose it
+//    was and why is said; one that cannot be removed while another client
+//    holds it open is waited for;
+//  - something else than a plain file at its name, or an exclusive create
+//    that stays refused with nothing at its name, leaves the folder without
+//    it, said, rather than waited for as a session that does not exist; a
+//    refusal after which the name is free again (a network file system's
+//    answer to a name another session held a moment) is tried again;
+//  - where record locks stay on one machine (and an SMB server refuses to
+//    remove a file that is open) it is not held open between renewals;
 //  - on a mount whose record locks stay on one machine, a temporary is taken
 //    for a killed session's leftover by that same age alone (a record lock
 //    only answers for this machine); elsewhere by its record lock.
@@ -70,26 +79,43 @@ struct LockHolder {
   std::string process;
 };
 
+// A server lock a session left, removed: whose it was, and why it was
+// taken for a leftover.
+struct RemovedLeftover {
+  LockHolder holder;
+  // Made on this machine by a process that is no longer running; else not
+  // renewed for ServerLockTimes::stale_after by the server's clock.
+  bool process_ended = false;
+};
+
 // The server lock of one folder, held while the object lives: renewed from
 // a thread of its own (which takes no signal), and removed at its end while
-// its name still holds this save's file. `fs` must outlive it.
+// its name still holds this save's file. Where `keep_open` is false the
+// file is closed once made and opened for each renewal only, with the
+// system's own calls (the thread works beside the session's file layer).
+// `fs` must outlive it.
 class ServerLock {
  public:
-  ServerLock(FileSystem& fs, Place at, Fd fd, std::string says, std::chrono::steady_clock::duration renew_every);
+  ServerLock(FileSystem& fs, Place at, Fd fd, std::string says, std::chrono::steady_clock::duration renew_every,
+             bool keep_open = true);
   ~ServerLock();
   ServerLock(const ServerLock&) = delete;
   ServerLock& operator=(const ServerLock&) = delete;
 
   // Whether its name still holds this save's file (not removed, nor
   // replaced by another's).
-  bool guards() const;
+  bool guards() const { return lost() == Refusal::kNone; }
+  // Why it no longer does: Refusal::kOvertaken where its name holds
+  // another's file or none, Refusal::kConnectionLost where it cannot be
+  // looked at; Refusal::kNone while it does.
+  Refusal lost() const;
 
  private:
   void renew();
 
   FileSystem& fs_;
   Place at_;
-  Fd fd_;
+  Fd fd_;  // none between renewals where not kept open
   std::string says_;
   std::chrono::steady_clock::duration every_;
   std::mutex mutex_;
@@ -110,15 +136,16 @@ struct ServerLockTry {
   std::shared_ptr<ServerLock> lock;
   Failure failure = Failure::kNone;
   Refusal why = Refusal::kNone;
-  unsigned type = 0;                  // kNotPlainFile: the file type bits (S_IFMT) of what is there
-  std::optional<LockHolder> removed;  // whose leftover was removed on the way
+  unsigned type = 0;                       // kNotPlainFile: the file type bits (S_IFMT) of what is there
+  std::optional<RemovedLeftover> removed;  // the leftover removed on the way
 };
 
 // Takes the server lock of `folder`: made when none is there; one that is
 // there is waited for, saying so (on_wait) and trying again at short
 // intervals until `deadline`, and removed at once when this machine's
 // process that made it is gone, else once it is older than
-// times.stale_after.
+// times.stale_after; a leftover another client holds open is waited for
+// too.
 ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const ServerLockTimes& times,
                                std::chrono::steady_clock::time_point deadline, const std::function<void()>& on_wait);
 

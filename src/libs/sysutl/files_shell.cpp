@@ -274,6 +274,10 @@ std::string refusal_words(Refusal why) {
       return "another user's file (" + user_name(why.owner) + "'s) that you may not write";
     case Refusal::kTemporaryRemoved:
       return "another session took over its lock and removed its temporary copy";
+    case Refusal::kOvertaken:
+      return "another session took over its lock";
+    case Refusal::kConnectionLost:
+      return "the connection to its folder is lost";
     case Refusal::kInUse:
       return "it is in use";
     case Refusal::kFailed:

@@ -256,6 +256,24 @@ std::optional<std::string> Session::try_read_line(int in) {
 
 void Session::note_saved(const std::string& name) {
   if (std::find(saved_files_.begin(), saved_files_.end(), name) == saved_files_.end()) saved_files_.push_back(name);
+  std::erase_if(moved_files_, [&](const auto& moved) { return moved.first == name; });
+}
+
+void Session::note_moved(const std::string& data, const std::string& words) {
+  std::erase_if(moved_files_, [&](const auto& moved) { return moved.first == data; });
+  moved_files_.emplace_back(data, words);
+}
+
+bool Session::moved_noted(const std::string& data) const {
+  return std::any_of(moved_files_.begin(), moved_files_.end(), [&](const auto& moved) { return moved.first == data; });
+}
+
+std::string Session::left_words() const {
+  std::string words = gone_words();
+  for (const auto& [data, moved] : moved_files_) {
+    words.append(words.empty() ? "" : "; ").append("a save that stopped part way moved the backups (" + moved + ")");
+  }
+  return words;
 }
 
 void Session::note_gone(const std::string& name, const std::string& kept_as) {
@@ -284,10 +302,11 @@ void Session::end_of_input() {
     line = " ++> End of input: session ended; saved before it:";
     for (const auto& name : saved_files_) line.append(" ").append(name);
   }
-  // Never "nothing saved" while a failed save left a file gone.
-  if (const std::string gone = gone_words(); !gone.empty()) {
+  // Never "nothing saved" while a failed save left a file gone, or one that
+  // stopped part way had moved the backups.
+  if (const std::string left = left_words(); !left.empty()) {
     if (saved_files_.empty()) line = " ++> End of input: session ended";
-    line.append("; ").append(gone).append(".");
+    line.append("; ").append(left).append(".");
   }
   if (!unwritten_options_.empty()) {
     if (line.ends_with('.')) line.pop_back();

@@ -152,6 +152,18 @@ class Session {
   // The files a failed save left gone, in words: "a failed save left
   // LASTBAK gone", "... left RONDDAT gone (kept as RONDBAK)"; "" when none.
   std::string gone_words() const;
+  // Records that a save which stopped before it put the data file `data` in
+  // place had moved its backups, what each now holds in `words` ("RONDBAK
+  // now holds what RONDDAT holds; LASTBAK what RONDBAK held"); note_saved of
+  // that data file forgets it.
+  void note_moved(const std::string& data, const std::string& words);
+  bool moved_noted(const std::string& data) const;
+  // What a save left on disk that a later line must say instead of
+  // "nothing saved": the files a failed save left gone (gone_words), and
+  // the backups a save that stopped part way moved ("a save that stopped
+  // part way moved the backups (RONDBAK now holds ...)"), joined by "; ";
+  // "" when neither.
+  std::string left_words() const;
 
   // ---- The options of gustrcom ----
   // A refused write of the file that hands gustrcom on ("GUSTRDAT") leaves
@@ -198,6 +210,7 @@ class Session {
   std::shared_ptr<FileSystem> files_;
   std::unordered_map<std::type_index, std::any> saved_;
   std::vector<std::string> saved_files_;
+  std::vector<std::pair<std::string, std::string>> moved_files_;  // data file, what its backups hold
   std::vector<std::pair<std::string, std::string>> gone_files_;  // name, kept as
   std::string unwritten_options_;
   bool at_line_start() const;

@@ -88,7 +88,7 @@ void options_file(Session& s) {
 std::function<void(Session&)> silent_save(int kind) {
   return [kind](Session& s) {
     for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK", "PIVADAT", "PIVABAK", "LOWDAT", "LOWBAK", "LASTLOW"}) {
-      if (!fs::exists(name)) testing::write_file(name, "earlier\n");
+      if (!fs::exists(name)) testing::write_file(name, std::string("earlier, as ") + name + "\n");
     }
     open_silent_report(s);
     s.tpcm.i(kProgramKind) = kind;
@@ -158,6 +158,9 @@ TEST_F(ReportFiles, AFileThatCannotBeWrittenIsNamedWithWhyAndKeepsTheOldOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // No file of an earlier case: a backup that holds what its data file
+    // holds does not move.
+    for (const std::string& name : testing::entries_of(dir_)) fs::remove_all(name);
     const std::string old = "the old report, complete\n";
     testing::write_file(c.file, old);
     ScriptedSession t(c.replies);

@@ -211,13 +211,15 @@ TEST_F(Saving, TheEndOfASessionWritesWhatChangedAndWarnsBeforeLosingIt) {
       {"end of input after LOWDAT was saved and PIVADAT failed", "", -2, true, -1,
        {{"LOWDAT", "low"}, {"PIVADAT", "data"}}, {"LOWBAK", "LOWDAT", "PIVABAK", "PIVADAT"},
        {{"LOWBAK", "low"}, {"PIVABAK", "data"}, {"PIVADAT", "data"}},
-       {"File name: PIVADAT\n", "continue: \n ++> End of input: session ended; saved before it: LOWDAT\n"}, {}, 15, 0,
-       true, "PIVADAT"},
+       {"File name: PIVADAT\n", "continue: \n ++> End of input: session ended; saved before it: LOWDAT; a save that "
+                                 "stopped part way moved the backups (PIVABAK now holds what PIVADAT holds).\n"},
+       {}, 15, 0, true, "PIVADAT"},
       {"end of input after LOWDAT was saved and PIVADAT was removed by a rename that failed", "", -2, true, -1,
        {{"LOWDAT", "low"}, {"PIVADAT", "data"}}, {"LOWBAK", "LOWDAT", "PIVABAK"},
        {{"LOWBAK", "low"}, {"PIVABAK", "data"}},
        {"File name: PIVADAT\n", "continue: \n ++> End of input: session ended; saved before it: LOWDAT; a failed save "
-                                 "left PIVADAT gone (kept as PIVABAK).\n"},
+                                 "left PIVADAT gone (kept as PIVABAK); a save that stopped part way moved the backups "
+                                 "(PIVABAK now holds what PIVADAT held).\n"},
        {}, 15, 0, true, "PIVADAT", FaultyFiles::kBusyRemoving},
       {"end of input at the note after LOWDAT and PIVADAT were saved", "", -1983, true, -1, {},
        {"LOWDAT", "PIVADAT"}, {}, {"continue: \n ++> End of input: session ended; saved before it: LOWDAT PIVADAT\n"},
@@ -272,55 +274,73 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
   // rename refused while a file is open (the temporary held in use, where
   // record locks are not this machine's alone: on a local disk) is in use;
   // a server that removed its target first (smbnetfs) leaves that file gone,
-  // which the message says, with where what it held is kept.
+  // which the message says, with where what it held is kept. A save that
+  // stood still between two renames and was overtaken puts nothing more in
+  // place. A save that stopped after the backups moved says what each now
+  // holds; the next save, of this session or another, puts only the data
+  // file in place, and the end of input says what is on disk then.
   using Plant = std::function<void(const std::string&)>;
   const Plant dir = [](const std::string& n) { fs::create_directory(n); };
   const Plant fifo = [](const std::string& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0600), 0); };
   const Plant device = [](const std::string& n) { fs::create_symlink("/dev/null", n); };
   const Plant nowhere = [](const std::string& n) { fs::create_symlink("nowhere/" + n, n); };
+  enum Then { kEnds, kThisSession, kOtherSaved, kNextSession };
   struct Case {
     std::string target;
     FaultyFiles::Step step;
     Plant plant;
-    bool other_saved = false;  // another session saves before the retry
+    Then then = kEnds;          // after it: saved again by this session (another saved meanwhile) or the next
     std::string reason = {};   // the line that says why, after the file's name
-    std::string gone = {};     // what the message says is gone, before the wait
+    std::string gone = {};     // what the message says is gone or moved, before the wait
+    std::string named = {};    // the file the message names, where not the target
   };
   const std::string irregular = "     Reason: not a regular file\n";
   const std::string no_folder = "     Reason: its folder may not be written\n";
   const std::string io = "     Reason: the disk reports an input or output error\n";
   const std::string overtaken = "     Reason: another session took over its lock and removed its temporary copy\n";
+  const std::string taken_over = "     Reason: another session took over its lock\n";
   const std::string busy = "     Reason: it is in use\n";
+  const std::string moved_both =
+      " ++> Before it stopped, this save moved the backups: RONDBAK now holds what\n"
+      "     RONDDAT holds; LASTBAK what RONDBAK held. The edits of this session are\n     kept.\n";
   const Case cases[] = {
-      {"RONDDAT", FaultyFiles::kCreate, {}, false, no_folder},
-      {"RONDBAK", FaultyFiles::kCreate, {}, false, no_folder},
-      {"LASTBAK", FaultyFiles::kCreate, {}, false, no_folder},
-      {"RONDDAT", FaultyFiles::kWrite, {}, false, io},
-      {"RONDBAK", FaultyFiles::kWrite, {}, false, io},
-      {"LASTBAK", FaultyFiles::kRename, {}, false, io},
-      {"LASTBAK", FaultyFiles::kSnatched, {}, false, overtaken},
-      {"RONDBAK", FaultyFiles::kOvertaken, {}, false, overtaken},
-      {"RONDDAT", FaultyFiles::kRename, {}, false, io},
-      {"RONDDAT", FaultyFiles::kRename, {}, true, io},
-      {"LASTBAK", FaultyFiles::kBusy, {}, false, busy},
-      {"LASTBAK", FaultyFiles::kBusyRemoving, {}, false, busy,
+      {"RONDDAT", FaultyFiles::kCreate, {}, kEnds, no_folder},
+      {"RONDBAK", FaultyFiles::kCreate, {}, kEnds, no_folder},
+      {"LASTBAK", FaultyFiles::kCreate, {}, kEnds, no_folder},
+      {"RONDDAT", FaultyFiles::kWrite, {}, kEnds, io},
+      {"RONDBAK", FaultyFiles::kWrite, {}, kEnds, io},
+      {"LASTBAK", FaultyFiles::kRename, {}, kEnds, io},
+      {"LASTBAK", FaultyFiles::kSnatched, {}, kEnds, overtaken},
+      {"RONDBAK", FaultyFiles::kOvertaken, {}, kEnds, overtaken},
+      {"RONDBAK", FaultyFiles::kCutOff, {}, kEnds, "     Reason: the connection to its folder is lost\n"},
+      {"LASTBAK", FaultyFiles::kTakenOver, {}, kThisSession, taken_over,
+       " ++> Before it stopped, this save moved the backups: LASTBAK now holds what\n"
+       "     RONDBAK holds. The edits of this session are kept.\n",
+       "RONDBAK"},
+      {"RONDDAT", FaultyFiles::kRename, {}, kThisSession, io, moved_both},
+      {"RONDDAT", FaultyFiles::kRename, {}, kOtherSaved, io, moved_both},
+      {"RONDDAT", FaultyFiles::kRename, {}, kNextSession, io, moved_both},
+      {"LASTBAK", FaultyFiles::kBusy, {}, kEnds, busy},
+      {"LASTBAK", FaultyFiles::kBusyRemoving, {}, kEnds, busy,
        " ++> LASTBAK is gone from the disk: what it held is lost. The edits of this\n     session are kept.\n"},
-      {"RONDBAK", FaultyFiles::kBusyRemoving, {}, false, busy,
-       " ++> RONDBAK is gone from the disk: what it held is kept as LASTBAK. The edits\n"
-       "     of this session are kept.\n"},
-      {"RONDDAT", FaultyFiles::kBusyRemoving, {}, false, busy,
-       " ++> RONDDAT is gone from the disk: what it held is kept as RONDBAK. The edits\n"
-       "     of this session are kept.\n"},
-      {"RONDDAT", FaultyFiles::kNone, dir, false, irregular},
-      {"RONDDAT", FaultyFiles::kNone, fifo, false, irregular},
-      {"RONDDAT", FaultyFiles::kNone, device, false, irregular},
-      {"RONDBAK", FaultyFiles::kNone, dir, false, irregular},
-      {"RONDBAK", FaultyFiles::kNone, fifo, false, irregular},
-      {"LASTBAK", FaultyFiles::kNone, fifo, false, irregular},
-      {"LASTBAK", FaultyFiles::kNone, nowhere, false, "     Reason: a folder on its way does not exist\n"}};
+      {"RONDBAK", FaultyFiles::kBusyRemoving, {}, kThisSession, busy,
+       " ++> RONDBAK is gone from the disk: what it held is kept as LASTBAK. Before it\n"
+       "     stopped, this save moved the backups: LASTBAK now holds what RONDBAK held.\n"
+       "     The edits of this session are kept.\n"},
+      {"RONDDAT", FaultyFiles::kBusyRemoving, {}, kThisSession, busy,
+       " ++> RONDDAT is gone from the disk: what it held is kept as RONDBAK. Before it\n"
+       "     stopped, this save moved the backups: RONDBAK now holds what RONDDAT held;\n"
+       "     LASTBAK what RONDBAK held. The edits of this session are kept.\n"},
+      {"RONDDAT", FaultyFiles::kNone, dir, kEnds, irregular},
+      {"RONDDAT", FaultyFiles::kNone, fifo, kEnds, irregular},
+      {"RONDDAT", FaultyFiles::kNone, device, kEnds, irregular},
+      {"RONDBAK", FaultyFiles::kNone, dir, kEnds, irregular},
+      {"RONDBAK", FaultyFiles::kNone, fifo, kEnds, irregular},
+      {"LASTBAK", FaultyFiles::kNone, fifo, kEnds, irregular},
+      {"LASTBAK", FaultyFiles::kNone, nowhere, kEnds, "     Reason: a folder on its way does not exist\n"}};
   const std::map<std::string, std::string> old = {{"RONDDAT", "data"}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.target + ", step " + std::to_string(c.step));
+    SCOPED_TRACE(c.target + ", step " + std::to_string(c.step) + ", then " + std::to_string(c.then));
     for (const auto& name : files()) fs::remove_all(name);
     for (const auto& [name, bytes] : old) write(name, bytes);
     if (c.plant) {
@@ -337,25 +357,27 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
     t.s.tpcm.i(300) = 5;
     t.s.tpcm.i(699) = -2;
     EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), 1);  // back to the final page
-    EXPECT_NE(t.shown().find(" ++> File not found or file access error in ronvaske\n     File name: " + c.target +
-                             "\n" + c.reason + " \n" + (c.gone.empty() ? "" : c.gone + " \n") +
-                             " Press <RETURN> to continue: "),
+    EXPECT_NE(t.shown().find(" ++> File not found or file access error in ronvaske\n     File name: " +
+                             (c.named.empty() ? c.target : c.named) + "\n" + c.reason + " \n" +
+                             (c.gone.empty() ? "" : c.gone + " \n") + " Press <RETURN> to continue: "),
               std::string::npos)
         << t.shown();
-    // Only the data file's own rename comes after the backups moved; they
-    // then hold the old files, and a second attempt does not move them again.
-    // So does the backup's after the oldest generation moved, where the
-    // backup is then gone.
+    // The generations that moved before the save stopped hold what the
+    // files they follow held; one a server removed first is gone.
     const bool removing = c.step == FaultyFiles::kBusyRemoving;
-    const bool moved =
-        (c.step == FaultyFiles::kRename || removing) && (c.target == "RONDDAT" || (removing && c.target == "RONDBAK"));
     auto now = old;
-    if (moved) now = {{"RONDDAT", "data"}, {"RONDBAK", "data"}, {"LASTBAK", "bak"}};
-    if (!c.gone.empty()) now.erase(c.target);
+    if ((c.step == FaultyFiles::kRename || removing) && c.target == "RONDDAT") {
+      now = {{"RONDDAT", "data"}, {"RONDBAK", "data"}, {"LASTBAK", "bak"}};
+    } else if ((removing && c.target == "RONDBAK") || c.step == FaultyFiles::kTakenOver) {
+      now["LASTBAK"] = "bak";
+    }
+    if (removing) now.erase(c.target);
     std::set<std::string> names;
     for (const auto& [name, bytes] : now) names.insert(name);
-    // The session that took the lock over still holds it.
-    if (c.step == FaultyFiles::kOvertaken) names.insert(std::string(kServerLockName));
+    // The session that took the lock over still holds it; one that lost
+    // its connection could not remove its own.
+    const bool other_holds = c.step == FaultyFiles::kOvertaken || c.step == FaultyFiles::kTakenOver;
+    if (other_holds || c.step == FaultyFiles::kCutOff) names.insert(std::string(kServerLockName));
     EXPECT_EQ(files(), names);
     EXPECT_EQ(at_prompt, files());  // no temporary while the message waits
     EXPECT_EQ(t.s.tpcm.i(300), 5);
@@ -366,17 +388,38 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
         EXPECT_EQ(read(name), bytes) << name;
       }
     }
-    if (moved) {
-      // A session that saved in between moved them on itself: its record
-      // is then kept as the backup.
-      if (c.other_saved) write("RONDDAT", "theirs");
-      layer->step = FaultyFiles::kNone;
-      t.s.tpcm.i(699) = -2;
-      EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), 0);
-      EXPECT_EQ(read("LASTBAK"), c.other_saved ? "data" : "bak");
-      EXPECT_EQ(read("RONDBAK"), c.other_saved ? "theirs" : "data");
-      EXPECT_EQ(read("RONDDAT").substr(4 + 4 * 300, 4), be32(5));
+    if (c.then == kEnds) continue;
+    // Saved again once the cause is gone (the session that took the lock
+    // over ended): by this session, where another session may have saved
+    // in between, or by the next. Only a data file that changed since
+    // moves the backups again: a generation is never moved twice.
+    if (other_holds) fs::remove(std::string(kServerLockName));
+    if (c.then == kOtherSaved) write("RONDDAT", "theirs");
+    ScriptedSession next("\n");
+    ScriptedSession& u = c.then == kNextSession ? next : t;
+    LoadTimeCopy next_copy;
+    if (c.then == kNextSession) {
+      load(u.s, next_copy, 4, 1987, 0);
+      u.s.tpcm.i(300) = 6;
     }
+    layer->step = FaultyFiles::kNone;
+    u.s.set_files(layer);
+    u.s.tpcm.i(699) = -2;
+    EXPECT_EQ(finish(u.s, disc_identity(), c.then == kNextSession ? next_copy : copy, FinishArgs{}), 0) << u.shown();
+    // Whatever moved before: RONDBAK holds the data file the save met,
+    // LASTBAK the one before it.
+    const std::map<std::string, std::string> after =
+        c.then == kOtherSaved ? std::map<std::string, std::string>{{"RONDBAK", "theirs"}, {"LASTBAK", "data"}}
+                              : std::map<std::string, std::string>{{"RONDBAK", "data"}, {"LASTBAK", "bak"}};
+    for (const char* name : {"RONDBAK", "LASTBAK"}) {
+      EXPECT_EQ(read(name), after.at(name)) << name;
+    }
+    EXPECT_EQ(read("RONDDAT").substr(4 + 4 * 300, 4), be32(c.then == kNextSession ? 6 : 5));
+    // The end of input now names the save, and no longer a file gone or
+    // the backups moved: RONDDAT is back, and what each file holds is a
+    // generation of its own.
+    EXPECT_THROW(u.s.end_of_input(), EndOfInput);
+    EXPECT_TRUE(u.shown().ends_with("\n ++> End of input: session ended; saved before it: RONDDAT\n")) << u.shown();
   }
 }
 
@@ -441,9 +484,10 @@ constexpr std::uint32_t kNobody = 65534;
 
 TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
   // Whatever the load saw: a data file there is kept as the backup; with
-  // none there the backups stay; a file there that cannot be read, written
-  // or examined stops the save before any file of either cascade moves,
-  // and the edits can be saved once the file is mended.
+  // none there the backups stay; a file found gone when it is opened (a
+  // mount's cache still shows its name) is none; a file there that cannot
+  // be read, written or examined stops the save before any file of either
+  // cascade moves, and the edits can be saved once the file is mended.
   using Files = std::map<std::string, std::string>;
   const std::string kNew = "(the new record)";
   const std::string kUnlocked =
@@ -463,8 +507,8 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
     std::string refused = {};
     bool low = false;      // LOWDAT changes instead of the record
     bool both = false;     // LOWDAT and the record change
-    bool moved = false;    // an earlier attempt left the data file in the backup
     bool no_lock = false;  // a file system that cannot lock: saved unlocked, temporaries kept
+    std::string gone = {};  // a file a mount's cache still shows, found gone when it is opened
   };
   const Case cases[] = {
       {"created by another session since a new record was started", 1, {{"RONDDAT", "theirs"}},
@@ -474,9 +518,14 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
       {"deleted since the load", 0, {{"RONDBAK", "bak"}, {"LASTBAK", "last"}},
        {{"RONDDAT", kNew}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}}},
       {"LOWDAT created since", 1, {{"LOWDAT", "theirs"}}, {{"LOWDAT", kNew}, {"LOWBAK", "theirs"}}, kNone, {}, true},
+      {"the backup removed since, its name still shown", 0, {{"RONDDAT", "data"}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}},
+       {{"RONDDAT", kNew}, {"RONDBAK", "data"}, {"LASTBAK", "last"}}, kNone, {}, false, false, false, "RONDBAK"},
+      {"the data file removed since, its name still shown", 0,
+       {{"RONDDAT", "data"}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}},
+       {{"RONDDAT", kNew}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}}, kNone, {}, false, false, false, "RONDDAT"},
       {"no lock", 0, {{"RONDDAT", "data"}, {"RONDDAT.kelpab12cd", "a live temporary"}},
        {{"RONDDAT", kNew}, {"RONDBAK", "data"}, {"RONDDAT.kelpab12cd", "a live temporary"}}, kNone, {}, false,
-       false, false, true},
+       false, true},
       {"data file unreadable", 0, {{"RONDDAT", "data"}, {"RONDBAK", "bak"}}, {}, kUnreadable, "RONDDAT"},
       {"backup unreadable", 0, {{"RONDDAT", "data"}, {"RONDBAK", "bak"}}, {}, kUnreadable, "RONDBAK"},
       {"LOWBAK unreadable", 0, {{"LOWDAT", "low"}, {"LOWBAK", "lowbak"}}, {}, kUnreadable, "LOWBAK", true},
@@ -488,7 +537,7 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
        "PIVADAT", false, true},
       {"a read error in the backup copied", 0, {{"RONDDAT", "data"}, {"RONDBAK", "bak"}}, {}, kReadError, "RONDBAK"},
       {"a read error in the backup compared", 0, {{"RONDDAT", "data"}, {"RONDBAK", "data"}}, {}, kReadError,
-       "RONDBAK", false, false, true},
+       "RONDBAK"},
       {"the data file's protection unreadable", 0, {{"RONDDAT", "data"}}, {}, kUnexaminable, "RONDDAT"},
       {"the disk's read error in the backup copied", 0, {{"RONDDAT", "data"}, {"RONDBAK", "bak"}}, {}, kDiskReadError,
        "RONDBAK"},
@@ -499,6 +548,7 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
     for (const auto& [name, bytes] : c.before) write(name, bytes);
     auto layer = std::make_shared<FaultyFiles>();
     layer->no_lock = c.no_lock;
+    if (!c.gone.empty()) layer->gone_at_open = {c.gone};
     if (c.fault == kUnreadable) layer->unreadable = {c.refused};
     if (c.fault == kUnwritable) layer->unwritable = {c.refused};
     if (c.fault == kUnexaminable) layer->unexaminable = {c.refused};
@@ -510,7 +560,6 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
     LoadTimeCopy copy;
     const bool moored = c.low || c.both;
     load(t.s, copy, moored ? 15 : 4, moored ? 78635 : 1987, c.data_status, c.data_status);
-    copy.data_generations_moved = c.moved;
     if (moored) t.s.lowcof.i(5) = -9;
     if (!c.low) t.s.tpcm.i(300) = 5;
     t.s.tpcm.i(kNavCode) = -2;
@@ -1278,6 +1327,18 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
   fs::current_path(dir_);
 }
 
+// The notice that this directory cannot be locked, for the reason `why`:
+// where its server lock ".kelp-save.held" is the cause, the record lock
+// still keeps this machine's sessions apart.
+std::string unlocked_notice(const std::string& why) {
+  if (why.find(kServerLockName) != std::string::npos) {
+    return "\n ++> This directory cannot be locked against sessions through network mounts: " + why +
+           ". A session saving in it through a network mount at the same moment could replace this save.\n";
+  }
+  return "\n ++> This directory cannot be locked: " + why +
+         ". Another session saving in it at the same moment could replace this save.\n";
+}
+
 TEST_F(Saving, AsRootTheLoadTheSilentReportAndTheLockFilesKeepTheRules) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: files of other users are planted and a save runs as another";
   // In a world-writable sticky folder another user's link is neither read
@@ -1366,9 +1427,7 @@ TEST_F(Saving, AsRootTheLoadTheSilentReportAndTheLockFilesKeepTheRules) {
     EXPECT_EQ(joined(t.shown()),
               std::string(c.waited ? "\n ++> Another session is saving in this directory: waiting for it to finish.\n"
                                    : "") +
-                  (c.why.empty() ? std::string()
-                                 : "\n ++> This directory cannot be locked: " + c.why +
-                                       ". Another session saving in it at the same moment could replace this save.\n"));
+                  (c.why.empty() ? std::string() : unlocked_notice(c.why)));
   }
   EXPECT_EQ(fs::status(dir_ / wide).permissions(), fs::perms(0666));
 }
@@ -1435,8 +1494,7 @@ TEST_F(Saving, AFolderThatCannotBeLockedIsSaidWithWhy) {
       args.locker = layer.get();
       args.saved_unit = end.unit;
       EXPECT_EQ(finish(t.s, disc_identity(), copy, args), 0);
-      const std::string notice = "\n ++> This directory cannot be locked: " + c.why +
-                                 ". Another session saving in it at the same moment could replace this save.\n";
+      const std::string notice = unlocked_notice(c.why);
       EXPECT_EQ(joined(t.shown()), notice + end.after);
       EXPECT_EQ(joined(t.s.staged_text(kSilentUnit)), end.unit == kSilentUnit ? notice : "");
       EXPECT_EQ(read("RONDDAT").substr(4 + 4 * 300, 4), be32(5));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "edlib/frame/save_plan.hpp"
+#include "sysutl/diskio.hpp"
 #include "safefiles/folder_locks.hpp"
 #include "sysutl/session.hpp"
 #include "test_session.hpp"
@@ -53,10 +54,9 @@ TEST_F(SavesThroughSmbnetfs, ThreeSavesInARowKeepEveryGeneration) {
     const std::vector<std::int32_t> low(680, save);
     std::vector<std::int32_t> record(1987, save);
     record[0] = 1987;
-    bool moved[2] = {false, false};
     std::optional<DiskStamp> on_disk[2];
-    std::vector<SaveFile> files{{"LOWDAT", "LOWBAK", "LASTLOW", low, moved[0], on_disk[0]},
-                                {"PIVADAT", "PIVABAK", "LASTBAK", record, moved[1], on_disk[1]}};
+    std::vector<SaveFile> files{{"LOWDAT", "LOWBAK", "LASTLOW", low, on_disk[0]},
+                                {"PIVADAT", "PIVABAK", "LASTBAK", record, on_disk[1]}};
     EXPECT_EQ(save_files(t.s, files, SaveSetup{"pivlorn", kScreen, kScreen, 30s}), SaveOutcome::kSaved) << t.shown();
   }
   fs::current_path(dir_);
@@ -75,6 +75,69 @@ TEST_F(SavesThroughSmbnetfs, ThreeSavesInARowKeepEveryGeneration) {
   }
   EXPECT_EQ(names, (std::set<std::string>{"LASTBAK", "LASTLOW", "LOWBAK", "LOWDAT", "PIVABAK", "PIVADAT"}));
   EXPECT_EQ(hidden, std::set<std::string>{std::string(kLockFileName)});
+}
+
+// A record of the disc-buoy kind whose word 300 says whose it is, and whose
+// the record in the file `path` is (nullopt where it holds none).
+std::vector<std::int32_t> record_of(int whose) {
+  std::vector<std::int32_t> words(1987, 0);
+  words[0] = 1987;
+  words[1] = 4;
+  words[300] = whose;
+  return words;
+}
+std::optional<int> whose(const fs::path& path) {
+  const std::string bytes = testing::slurp(path.string());
+  if (bytes.size() != 7956) return std::nullopt;
+  return static_cast<int>(testing::get_be32(bytes, 4 + 4 * 300));
+}
+
+TEST_F(SavesThroughSmbnetfs, ARenameAnotherClientKeepsFromHappeningCostsNoGeneration) {
+  // RONDDAT holds record 603, RONDBAK 602, LASTBAK 601, and another client
+  // of the share holds RONDDAT open (a viewer). A save of 604 moves the
+  // backups, and the server refuses its last rename: RONDDAT is named, "it
+  // is in use", and the message and the end of input say what the backups
+  // hold now. Once the viewer is closed, the next session's save of 606
+  // puts only RONDDAT in place: 606, 603, 602.
+  const testing::SmbnetfsShare share(2);
+  if (!share.why_not().empty()) GTEST_SKIP() << share.why_not();
+  const fs::path served = share.served() / "view";
+  fs::create_directory(served);
+  testing::write_file((served / "RONDDAT").string(), encode_record(record_of(603)));
+  testing::write_file((served / "RONDBAK").string(), encode_record(record_of(602)));
+  testing::write_file((served / "LASTBAK").string(), encode_record(record_of(601)));
+  const auto save = [&](int record, testing::ScriptedSession& t) {
+    fs::current_path(share.mount(0) / "view");
+    const std::vector<std::int32_t> words = record_of(record);
+    std::optional<DiskStamp> on_disk = stamp_of(encode_record(record_of(603)));
+    std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, on_disk}};
+    const SaveOutcome outcome = save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 30s});
+    fs::current_path(dir_);
+    return outcome;
+  };
+  {
+    const Fd viewer(::open((share.mount(1) / "view" / "RONDDAT").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(viewer);
+    testing::ScriptedSession t("\n");
+    EXPECT_EQ(save(604, t), SaveOutcome::kFailed);
+    EXPECT_NE(t.shown().find("     File name: RONDDAT\n     Reason: it is in use\n \n"
+                             " ++> Before it stopped, this save moved the backups: RONDBAK now holds what\n"
+                             "     RONDDAT holds; LASTBAK what RONDBAK held."),
+              std::string::npos)
+        << t.shown();
+    EXPECT_THROW(t.s.end_of_input(), EndOfInput);
+    EXPECT_TRUE(t.shown().ends_with(" ++> End of input: session ended; a save that stopped part way moved the backups "
+                                    "(RONDBAK now holds what RONDDAT holds; LASTBAK what RONDBAK held).\n"))
+        << t.shown();
+  }
+  EXPECT_EQ(whose(served / "RONDDAT"), 603);
+  EXPECT_EQ(whose(served / "RONDBAK"), 603);
+  EXPECT_EQ(whose(served / "LASTBAK"), 602);
+  testing::ScriptedSession next("\n");
+  EXPECT_EQ(save(606, next), SaveOutcome::kSaved) << next.shown();
+  EXPECT_EQ(whose(served / "RONDDAT"), 606);
+  EXPECT_EQ(whose(served / "RONDBAK"), 603);
+  EXPECT_EQ(whose(served / "LASTBAK"), 602);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "edlib/frame/save_plan.hpp"
@@ -58,13 +61,13 @@ TEST_F(SavesThroughSshfs, TheSaveLockASessionLeftWhenItEndedIsRemovedAndSaid) {
   testing::ScriptedSession t;
   t.s.set_files(layer);
   const std::vector<std::int32_t> words = record_of(1);
-  bool moved = false;
   std::optional<DiskStamp> on_disk;
-  std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, moved, on_disk}};
+  std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, on_disk}};
   EXPECT_EQ(save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 1s, layer.get()}), SaveOutcome::kSaved);
   EXPECT_EQ(t.shown(),
             "\n ++> The save lock that process 4242 on host desk\\033 left in this directory was\n"
-            "     removed: it was no longer renewed, so that session is no longer saving.\n");
+            "     removed: it was not renewed for 20 seconds by the server's clock, so that\n"
+            "     session is no longer saving.\n");
   EXPECT_EQ(whose("RONDDAT"), 1);
   EXPECT_EQ(testing::entries_of("."), std::set<std::string>{"RONDDAT"});
 }
@@ -120,9 +123,8 @@ TEST_F(SavesThroughSshfs, TwoSessionsSavingOneFileAtOnceLoseNothingWhereverTheyR
           if (::chdir(there.c_str()) != 0) return 2;
           testing::ScriptedSession t("\n\n\n");
           const std::vector<std::int32_t> words = record_of(k);
-          bool moved = false;
           std::optional<DiskStamp> on_disk = stamp_of(encode_record(record_of(0)));
-          std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, moved, on_disk}};
+          std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, on_disk}};
           char byte = 0;
           if (::read(go[0], &byte, 1) != 0) return 3;  // both go when the pipe closes
           if (server && !staged_copy_shows(".")) return 4;
@@ -187,9 +189,8 @@ TEST_F(SavesThroughSshfs, AnotherMembersFileTheSaverMayNotWriteIsRefusedAsOnTheS
       fs::current_path(folder);
       testing::ScriptedSession t("\n");
       const std::vector<std::int32_t> words = record_of(1);
-      bool moved = false;
       std::optional<DiskStamp> on_disk = stamp_of(theirs);
-      std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, moved, on_disk}};
+      std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, on_disk}};
       outcome = save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 10s});
       shown = t.shown();
     }
@@ -206,6 +207,111 @@ TEST_F(SavesThroughSshfs, AnotherMembersFileTheSaverMayNotWriteIsRefusedAsOnTheS
     EXPECT_EQ(st.st_uid, kDaemon);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
   }
+}
+
+// A file layer that stands still at the rename onto RONDDAT (a laptop whose
+// lid is closed there), running `meanwhile` before it goes on.
+struct StandsStill : testing::FaultyFiles {
+  std::function<void()> meanwhile;
+  bool rename_at(const Place& from, const Place& to) override {
+    if (to.leaf == "RONDDAT" && meanwhile) std::exchange(meanwhile, nullptr)();
+    return testing::FaultyFiles::rename_at(from, to);
+  }
+};
+
+// Saves the record `record` into `dir` over RONDDAT holding `loaded`, as a
+// session that loaded it; the screen goes to `screen`. 0 when saved.
+int save_in(const fs::path& dir, int record, int loaded, const std::string& screen,
+            const std::shared_ptr<FileSystem>& layer = nullptr) {
+  if (::chdir(dir.c_str()) != 0) return 2;
+  testing::ScriptedSession t("\n\n\n");
+  if (layer) t.s.set_files(layer);
+  const std::vector<std::int32_t> words = record_of(record);
+  std::optional<DiskStamp> on_disk = stamp_of(encode_record(record_of(loaded)));
+  std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, on_disk}};
+  const SaveOutcome outcome = save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 30s});
+  testing::write_file(screen, t.shown());
+  return outcome == SaveOutcome::kSaved ? 0 : 10 + static_cast<int>(outcome);
+}
+
+TEST_F(SavesThroughSshfs, ALaptopOvertakenBetweenItsRenamesPutsNothingMoreInPlace) {
+  // Two laptops on two mounts of one folder; RONDDAT holds record 603,
+  // RONDBAK 602, LASTBAK 601. Laptop 1 saves 604 and stands still at its
+  // rename onto RONDDAT, its backups moved, past its server lock's age;
+  // laptop 2 saves 605 meanwhile, overtaking it, and removes its staged
+  // copy, young as it is. Laptop 1 goes on: it puts nothing in place, and
+  // says that another session took over its lock and what it had moved.
+  // Laptop 2's save stands in RONDDAT, and each generation is kept (601
+  // but dropped by one save, as every save drops one).
+  const testing::SshfsPair net(2ms);
+  if (!net.why_not().empty()) GTEST_SKIP() << net.why_not();
+  const fs::path served = net.served() / "lid";
+  fs::create_directory(served);
+  testing::write_file((served / "RONDDAT").string(), encode_record(record_of(603)));
+  testing::write_file((served / "RONDBAK").string(), encode_record(record_of(602)));
+  testing::write_file((served / "LASTBAK").string(), encode_record(record_of(601)));
+  const std::string screens = net.served().parent_path().string();
+  int stood[2];
+  int go_on[2];
+  ASSERT_EQ(::pipe(stood), 0);
+  ASSERT_EQ(::pipe(go_on), 0);
+  const pid_t laptop1 = testing::start_child([&] {
+    ::close(stood[0]);
+    ::close(go_on[1]);
+    auto layer = std::make_shared<StandsStill>();
+    layer->meanwhile = [&] {
+      char byte = 'r';
+      if (::write(stood[1], &byte, 1) != 1 || ::read(go_on[0], &byte, 1) != 1) ::_exit(5);
+    };
+    return save_in(net.mount(0) / "lid", 604, 603, screens + "/laptop1", layer);
+  });
+  ::close(stood[1]);
+  ::close(go_on[0]);
+  char byte = 0;
+  ASSERT_EQ(::read(stood[0], &byte, 1), 1) << testing::slurp(screens + "/laptop1");
+  // Stood still past the age: its server lock unrenewed for a minute.
+  const std::string held = (served / std::string(kServerLockName)).string();
+  const auto long_ago = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - 60s);
+  const timespec times[2] = {{0, UTIME_OMIT}, {long_ago, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, held.c_str(), times, 0), 0);
+  const pid_t laptop2 = testing::start_child([&] { return save_in(net.mount(1) / "lid", 605, 603, screens + "/laptop2"); });
+  EXPECT_EQ(testing::wait_for(laptop2), 0) << testing::slurp(screens + "/laptop2");
+  ASSERT_EQ(::write(go_on[1], "g", 1), 1);
+  EXPECT_EQ(testing::wait_for(laptop1), 10 + static_cast<int>(SaveOutcome::kFailed));
+  const std::string shown = testing::slurp(screens + "/laptop1");
+  EXPECT_NE(shown.find("     File name: RONDDAT\n     Reason: another session took over its lock"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Before it stopped, this save moved the backups: RONDBAK now holds what\n     RONDDAT holds; "
+                       "LASTBAK what RONDBAK held."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(whose((served / "RONDDAT").string()), 605);
+  EXPECT_EQ(whose((served / "RONDBAK").string()), 603);
+  EXPECT_EQ(whose((served / "LASTBAK").string()), 602);
+}
+
+TEST_F(SavesThroughSshfs, BackupsRemovedOnTheServerWhileTheMountStillShowsThemRefuseNoSave) {
+  // A laptop's mount has listed RONDDAT (603), RONDBAK and LASTBAK; on the
+  // server a colleague removes the two backups. The laptop's save, its
+  // mount still showing them, is made: RONDDAT 604, RONDBAK 603.
+  const testing::SshfsPair net(2ms);
+  if (!net.why_not().empty()) GTEST_SKIP() << net.why_not();
+  const fs::path served = net.served() / "tidy";
+  fs::create_directory(served);
+  testing::write_file((served / "RONDDAT").string(), encode_record(record_of(603)));
+  testing::write_file((served / "RONDBAK").string(), encode_record(record_of(602)));
+  testing::write_file((served / "LASTBAK").string(), encode_record(record_of(601)));
+  const fs::path there = net.mount(0) / "tidy";
+  for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) ASSERT_TRUE(fs::is_regular_file(there / name)) << name;
+  fs::remove(served / "RONDBAK");
+  fs::remove(served / "LASTBAK");
+  ASSERT_TRUE(fs::is_regular_file(there / "RONDBAK")) << "the mount no longer shows the backup";
+  const std::string screen = net.served().parent_path().string() + "/screen";
+  const pid_t laptop = testing::start_child([&] { return save_in(there, 604, 603, screen); });
+  EXPECT_EQ(testing::wait_for(laptop), 0) << testing::slurp(screen);
+  EXPECT_EQ(whose((served / "RONDDAT").string()), 604);
+  EXPECT_EQ(whose((served / "RONDBAK").string()), 603);
+  EXPECT_FALSE(fs::exists(served / "LASTBAK"));
 }
 
 }  // namespace

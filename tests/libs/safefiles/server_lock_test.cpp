@@ -77,27 +77,42 @@ TEST(ServerLock, TheMountsWhoseRecordLocksStayOnThisMachineAreFuseOnesOverANetwo
 class ServerLocks : public testing::InTempDir {};
 
 // A file system whose server's clock runs `ahead` of this machine's (each
-// file made is stamped by it), and where another session makes its own
-// server lock in "f" between this one's two looks at a leftover.
+// file made is stamped by it); where another session makes its own server
+// lock in "f" in place of a leftover just before this one moves it aside;
+// where the first so many exclusive creates of a server lock are refused
+// with nothing at its name (a lock another session let go meanwhile); where
+// server locks may not be read by this user; and where a server lock is
+// held open by another client of an SMB server, which refuses to move it.
 struct SkewedServer : FaultyFiles {
   std::chrono::seconds ahead{0};
-  bool rival_at_second_look = false;
-  int looks = 0;
+  bool rival_before_removal = false;
+  bool rival_came = false;
+  int refused_creates = 0;
+  bool unreadable_held = false;
+  bool held_open = false;
   Fd create_exclusive(const Place& at, unsigned mode) override {
+    if (at.leaf == kServerLockName && refused_creates > 0 && refused_creates--) return errno = EPERM, Fd();
     Fd fd = FaultyFiles::create_exclusive(at, mode);
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() + ahead);
     const timespec times[2] = {{now, 0}, {now, 0}};
     if (fd) {
       EXPECT_EQ(::futimens(fd.get(), times), 0);
+      if (at.leaf == kServerLockName) unreadable_held = false;  // this session's own
     }
     return fd;
   }
   Fd open_existing(const Place& at, int flags) override {
-    if (at.leaf == kServerLockName && ++looks == 2 && rival_at_second_look) {
+    if (unreadable_held && at.leaf == kServerLockName) return errno = EACCES, Fd();
+    return FaultyFiles::open_existing(at, flags);
+  }
+  bool rename_at(const Place& from, const Place& to) override {
+    if (from.leaf == kServerLockName && held_open) return errno = EBUSY, false;
+    if (from.leaf == kServerLockName && std::exchange(rival_before_removal, false)) {
+      rival_came = true;
       fs::remove(kHeld);
       testing::write_file(kHeld, "lap 77 aa\n");
     }
-    return FaultyFiles::open_existing(at, flags);
+    return FaultyFiles::rename_at(from, to);
   }
 };
 
@@ -109,14 +124,21 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
   // ago (by the server's clock, however far this machine's is from it),
   // one changed ahead of the server's clock, one whose create is refused
   // for another reason than a name taken (a network file system's answer
-  // to a create another machine won), a live process's of this machine,
-  // and one another session made in place of a leftover between this
-  // save's two looks at it. A leftover is removed, and whose it was given:
-  // another machine's older than its age, one that says nothing readable,
-  // and at once one of this machine's whose process is gone. One that
-  // cannot be made leaves the folder unlocked, with why; so does something
-  // else than a plain file at its name, at once. One taken from the save
-  // (removed) no longer guards the folder.
+  // to a create another machine won), a live process's of this machine
+  // (another user's too, which this user may not signal), one of this host
+  // whose machine is another (another boot, another PID namespace, or none
+  // said), one another session made in place of a leftover just before this
+  // save moved it aside, one this user may not read that is younger than
+  // the age, and a leftover that another client of an SMB server holds
+  // open. A leftover is removed, and whose it was and why given: another
+  // machine's older than its age, one that says nothing readable, one this
+  // user may not read older than its age, and at once one of this
+  // machine's whose process is gone. A create refused with nothing at the
+  // name is tried again, and had where the name was held a moment; one
+  // that stays refused, or cannot come of a name held, leaves the folder
+  // locked by its record lock alone, with why; so does something else than
+  // a plain file at its name, at once. One taken from the save (removed) no
+  // longer guards the folder.
   char host[256] = {};
   ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
   const std::string here = std::string(host) + " " + std::to_string(::getpid()) + " ";
@@ -129,56 +151,104 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
     std::string word;
     for (int k = 0; k < 4 && said >> word; ++k) machine = word;
   }
+  const auto slash = machine.find('/');
+  ASSERT_NE(slash, std::string::npos) << machine;
   const pid_t ended = ::fork();  // a process of this machine's that is gone
   if (ended == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
-  const std::string left_here = std::string(host) + " " + std::to_string(ended) + " 5e1f " + machine + "\n";
+  // A live process of another user's, which this one may not signal: the
+  // system's first where this is an ordinary user; as root, one of its own
+  // that becomes another user and waits.
+  pid_t others = 1;
+  if (::geteuid() == 0) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    others = ::fork();
+    if (others == 0) {
+      if (::setresgid(65533, 65533, 65533) != 0 || ::setresuid(65533, 65533, 65533) != 0) ::_exit(1);
+      ::close(ready[1]);
+      ::pause();
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 0);
+    ::close(ready[0]);
+  }
+  const auto on_this_host = [&](pid_t pid, const std::string& its_machine) {
+    return std::string(host) + " " + std::to_string(pid) + " 5e1f " + its_machine + "\n";
+  };
+  const std::string left_here = on_this_host(ended, machine);
   using Plant = std::function<void()>;
   const std::string desk = "desk 4242 9f3c\n";
+  enum Removed { kKept, kEnded, kUnrenewed };
   struct Row {
     const char* what;
     std::optional<std::chrono::seconds> there;  // one there, changed so long ago by the server's clock
     std::string says = "desk 4242 9f3c\n";
     LockFailure failure = LockFailure::kNone;
-    std::optional<LockHolder> removed = {};
+    Removed removed = kKept;
+    std::string whose = {};  // the removed one's "host process"
     int held_error = 0;
     bool waits = false;
     std::chrono::seconds ahead{0};  // the server's clock ahead of this machine's
     Plant plant = {};               // something else at its name
     unsigned type = 0;
-    bool rival = false;
     int late_closes = 0;  // its removals refused so often, as a server that has not heard of its close
+    std::function<void(SkewedServer&)> server = {};
+    Refusal why = Refusal::kNone;
   };
+  const auto rival = [](SkewedServer& f) { f.rival_before_removal = true; };
+  const auto unreadable = [](SkewedServer& f) { f.unreadable_held = true; };
   const Row rows[] = {
       {"none there", {}},
-      {"none there, its removal refused until the server hears of its close", {}, "", LockFailure::kNone, {}, 0,
-       false, 0s, {}, 0, false, 3},
-      {"another's, new", 0s, desk, LockFailure::kStillHeld, {}, 0, true},
-      {"another's, changed ahead of the server's clock", -3600s, desk, LockFailure::kStillHeld, {}, 0, true},
-      {"another's, just younger than its age", 15s, desk, LockFailure::kStillHeld, {}, 0, true},
-      {"another's, younger than its age by a server an hour behind", 15s, desk, LockFailure::kStillHeld, {}, 0, true,
-       -3600s},
-      {"another's, its create refused otherwise (a server's failure)", 0s, desk, LockFailure::kStillHeld, {}, EPERM,
-       true},
-      {"this machine's, its process running", 0s, here + "5e1f " + machine + "\n", LockFailure::kStillHeld, {}, 0,
-       true},
+      {"none there, its removal refused until the server hears of its close", {}, "", LockFailure::kNone, kKept, {},
+       0, false, 0s, {}, 0, 3},
+      {"none there, its create refused once with nothing at its name (a lock let go meanwhile)", {}, "",
+       LockFailure::kNone, kKept, {}, 0, false, 0s, {}, 0, 0, [](SkewedServer& f) { f.refused_creates = 1; }},
+      {"another's, new", 0s, desk, LockFailure::kStillHeld, kKept, {}, 0, true},
+      {"another's, changed ahead of the server's clock", -3600s, desk, LockFailure::kStillHeld, kKept, {}, 0, true},
+      {"another's, just younger than its age", 15s, desk, LockFailure::kStillHeld, kKept, {}, 0, true},
+      {"another's, younger than its age by a server an hour behind", 15s, desk, LockFailure::kStillHeld, kKept, {}, 0,
+       true, -3600s},
+      {"another's, its create refused otherwise (a server's failure)", 0s, desk, LockFailure::kStillHeld, kKept, {},
+       EPERM, true},
+      {"this machine's, its process running", 0s, here + "5e1f " + machine + "\n", LockFailure::kStillHeld, kKept,
+       {}, 0, true},
+      {"this machine's, its process running as another user", 0s, on_this_host(others, machine),
+       LockFailure::kStillHeld, kKept, {}, 0, true},
       {"this host's, its process gone, saying no machine", 0s,
-       std::string(host) + " " + std::to_string(ended) + " 5e1f\n", LockFailure::kStillHeld, {}, 0, true},
-      {"a leftover, another session's in its place at the second look", 3600s, desk, LockFailure::kStillHeld, {}, 0,
-       true, 0s, {}, 0, true},
-      {"left by a session that ended", 3600s, desk, LockFailure::kNone, LockHolder{"desk", "4242"}},
-      {"left, older than its age by a server an hour ahead", 60s, desk, LockFailure::kNone,
-       LockHolder{"desk", "4242"}, 0, false, 3600s},
-      {"left, saying nothing readable", 60s, "\x01garbage", LockFailure::kNone, LockHolder{}},
-      {"left on this machine by a process that ended, new", 0s, left_here, LockFailure::kNone,
-       LockHolder{host, std::to_string(ended)}},
-      {"its exclusive create not supported", {}, "", LockFailure::kServerLockRefused, {}, EOPNOTSUPP},
-      {"no room for it", {}, "", LockFailure::kServerLockRefused, {}, ENOSPC},
-      {"a directory at its name", {}, "", LockFailure::kServerLockNotPlainFile, {}, 0, false, 0s,
+       std::string(host) + " " + std::to_string(ended) + " 5e1f\n", LockFailure::kStillHeld, kKept, {}, 0, true},
+      {"this host's, its process gone, on another boot", 0s,
+       on_this_host(ended, "00000000-0000-4000-8000-000000000000" + machine.substr(slash)), LockFailure::kStillHeld,
+       kKept, {}, 0, true},
+      {"this host's, its process gone, in another PID namespace", 0s,
+       on_this_host(ended, machine.substr(0, slash + 1) + "pid:[1]"), LockFailure::kStillHeld, kKept, {}, 0, true},
+      {"a leftover, another session's in its place as it is moved aside", 3600s, desk, LockFailure::kStillHeld,
+       kKept, {}, 0, true, 0s, {}, 0, 0, rival},
+      {"another's this user may not read, new", 0s, desk, LockFailure::kStillHeld, kKept, {}, 0, true, 0s, {}, 0, 0,
+       unreadable},
+      {"a leftover another client holds open", 3600s, desk, LockFailure::kStillHeld, kKept, {}, 0, true, 0s, {}, 0,
+       0, [](SkewedServer& f) { f.held_open = true; }},
+      {"left by a session that ended", 3600s, desk, LockFailure::kNone, kUnrenewed, "desk 4242"},
+      {"left, older than its age by a server an hour ahead", 60s, desk, LockFailure::kNone, kUnrenewed, "desk 4242",
+       0, false, 3600s},
+      {"left, saying nothing readable", 60s, "\x01garbage", LockFailure::kNone, kUnrenewed, " "},
+      {"left, this user may not read it", 60s, desk, LockFailure::kNone, kUnrenewed, " ", 0, false, 0s, {}, 0, 0,
+       unreadable},
+      {"left on this machine by a process that ended, new", 0s, left_here, LockFailure::kNone, kEnded,
+       std::string(host) + " " + std::to_string(ended)},
+      {"its exclusive create not supported", {}, "", LockFailure::kServerLockRefused, kKept, {}, EOPNOTSUPP, false,
+       0s, {}, 0, 0, {}, Refusal::kFailed},
+      {"no room for it", {}, "", LockFailure::kServerLockRefused, kKept, {}, ENOSPC, false, 0s, {}, 0, 0, {},
+       Refusal::kNoRoom},
+      {"its create refused with nothing at its name, each time", {}, "", LockFailure::kServerLockRefused, kKept, {},
+       EPERM, false, 0s, {}, 0, 0, {}, Refusal::kFailed},
+      {"a directory at its name", {}, "", LockFailure::kServerLockNotPlainFile, kKept, {}, 0, false, 0s,
        [] { fs::create_directory(kHeld); }, S_IFDIR},
-      {"a FIFO at its name", {}, "", LockFailure::kServerLockNotPlainFile, {}, 0, false, 0s,
+      {"a FIFO at its name", {}, "", LockFailure::kServerLockNotPlainFile, kKept, {}, 0, false, 0s,
        [] { ASSERT_EQ(::mkfifo(kHeld.c_str(), 0600), 0); }, S_IFIFO},
-      {"a link at its name", {}, "", LockFailure::kServerLockNotPlainFile, {}, 0, false, 0s,
+      {"a link at its name", {}, "", LockFailure::kServerLockNotPlainFile, kKept, {}, 0, false, 0s,
        [] { fs::create_symlink("elsewhere", kHeld); }, S_IFLNK},
   };
   // A umask that would keep others from reading it.
@@ -195,81 +265,100 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
     SkewedServer files;
     files.held_error = row.held_error;
     files.ahead = row.ahead;
-    files.rival_at_second_look = row.rival;
+    if (row.server) row.server(files);
     if (row.late_closes > 0) files.smb = true, files.late_closes = row.late_closes, files.link_error = EPERM;
     LockBudget budget{std::chrono::steady_clock::now() + 100ms, 5};
     int waits = 0;
+    bool rival_came = false;
     {
       const Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, [&] { ++waits; });
       EXPECT_EQ(got.fault.failure, row.failure);
       EXPECT_EQ(got.fault.type, row.type);
-      EXPECT_EQ(got.lock.has_value(), row.failure == LockFailure::kNone);
+      EXPECT_EQ(got.fault.why, row.why);
+      // Only another session's lock costs the record lock.
+      EXPECT_EQ(got.lock.has_value(), row.failure != LockFailure::kStillHeld);
+      EXPECT_EQ(got.lock && got.lock->whole(), row.failure == LockFailure::kNone);
       EXPECT_EQ(waits > 0, row.waits);
-      EXPECT_EQ(got.removed.has_value(), row.removed.has_value());
-      if (got.removed && row.removed) {
-        EXPECT_EQ(got.removed->host, row.removed->host);
-        EXPECT_EQ(got.removed->process, row.removed->process);
+      EXPECT_EQ(got.removed.has_value(), row.removed != kKept);
+      if (got.removed) {
+        EXPECT_EQ(got.removed->holder.host + " " + got.removed->holder.process, row.whose);
+        EXPECT_EQ(got.removed->process_ended, row.removed == kEnded);
       }
-      if (row.failure == LockFailure::kServerLockRefused) {
-        EXPECT_EQ(got.fault.why, row.held_error == ENOSPC ? Refusal::kNoRoom : Refusal::kFailed);
-      }
-      if (got.lock) {
+      if (got.lock && got.lock->whole()) {
         EXPECT_EQ(testing::slurp(kHeld).substr(0, here.size()), here);
         EXPECT_EQ(fs::status(kHeld).permissions(), fs::perms(0644));  // readable by whoever meets it
         EXPECT_TRUE(got.lock->guards());
       }
-      // The server's clock was read from a file that is gone.
-      const bool held = got.lock || (row.there && !row.removed) || row.plant;
+      // The server's clock was read from a file that is gone, and a
+      // leftover moved aside is gone too.
+      const bool held = (got.lock && got.lock->whole()) || (row.there && row.removed == kKept) || row.plant;
       EXPECT_EQ(testing::entries_of("f"), held ? std::set<std::string>{std::string(kServerLockName)}
                                                : std::set<std::string>{});
+      rival_came = files.rival_came;
     }
     // Another's stays as it was; this save's goes with its lock.
-    EXPECT_EQ(fs::exists(fs::symlink_status(kHeld)), (row.there && row.failure == LockFailure::kStillHeld) || row.plant);
-    if (row.there && row.failure == LockFailure::kStillHeld) {
-      EXPECT_EQ(testing::slurp(kHeld), row.rival ? "lap 77 aa\n" : row.says);
+    const bool another = row.there && row.failure == LockFailure::kStillHeld;
+    EXPECT_EQ(fs::exists(fs::symlink_status(kHeld)), another || row.plant);
+    if (another) {
+      EXPECT_EQ(testing::slurp(kHeld), rival_came ? "lap 77 aa\n" : row.says);
     }
   }
   ::umask(umask_before);
+  if (others != 1) {
+    ::kill(others, SIGKILL);
+    ::waitpid(others, nullptr, 0);
+  }
 }
 
 TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
   // Renewed at its interval (a short one here) while the lock lives, from a
   // thread that takes none of the signals a commit holds back: the server
-  // stamps it anew. Removed by another session under the save, it no longer
-  // guards the folder, and the save's end leaves another's file at that
-  // name alone.
-  fs::create_directory("f");
-  FaultyFiles files;
-  LockBudget budget{std::chrono::steady_clock::now() + 1s, 5};
-  budget.server.renew_every = 10ms;
-  Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, {});
-  ASSERT_TRUE(got.lock);
-  int others = 0;
-  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-    if (task.path().filename() == std::to_string(::gettid())) continue;
-    ++others;
-    std::istringstream status(testing::slurp(task.path() / "status"));
-    std::string blocked;
-    for (std::string line; std::getline(status, line);) {
-      if (line.starts_with("SigBlk:")) blocked = line.substr(7);
+  // stamps it anew. Where record locks stay on one machine it is not held
+  // open between renewals (an SMB server refuses to remove a file that is
+  // open, and another session must be able to take a stopped one's lock
+  // over). Removed by another session under the save, it no longer guards
+  // the folder (taken over), no renewal writes over the other session's
+  // file, and the save's end leaves that file alone.
+  for (const bool mount : {false, true}) {
+    SCOPED_TRACE(mount ? "an SMB share through a FUSE client" : "a local disk");
+    fs::remove_all("f");
+    fs::create_directory("f");
+    FaultyFiles files;
+    if (mount) files.mounts = testing::mount_line("f", "fuse.smbnetfs");
+    LockBudget budget{std::chrono::steady_clock::now() + 1s, 5};
+    budget.server.renew_every = 10ms;
+    Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, {});
+    ASSERT_TRUE(got.lock);
+    EXPECT_EQ(FaultyFiles::open_here({testing::folder_at(files, "f"), std::string(kServerLockName)}), !mount);
+    int others = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+      if (task.path().filename() == std::to_string(::gettid())) continue;
+      ++others;
+      std::istringstream status(testing::slurp(task.path() / "status"));
+      std::string blocked;
+      for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigBlk:")) blocked = line.substr(7);
+      }
+      const unsigned long long mask = std::stoull(blocked, nullptr, 16);
+      for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP}) {
+        EXPECT_NE(mask & (1ULL << (sig - 1)), 0u) << "signal " << sig << " reaches " << task.path();
+      }
     }
-    const unsigned long long mask = std::stoull(blocked, nullptr, 16);
-    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP}) {
-      EXPECT_NE(mask & (1ULL << (sig - 1)), 0u) << "signal " << sig << " reaches " << task.path();
+    EXPECT_EQ(others, 1);
+    age(kHeld, 3600s);
+    for (int k = 0; k < 500 && std::chrono::system_clock::now() - changed(kHeld) > 60s; ++k) {
+      std::this_thread::sleep_for(10ms);
     }
+    EXPECT_LT(std::chrono::system_clock::now() - changed(kHeld), 60s) << "not renewed";
+    EXPECT_TRUE(got.lock->guards());
+    fs::remove(kHeld);
+    testing::write_file(kHeld, "desk 4242 9f3c\n");
+    EXPECT_FALSE(got.lock->guards());
+    EXPECT_EQ(got.lock->lost(), Refusal::kOvertaken);
+    std::this_thread::sleep_for(50ms);  // renewals due meanwhile
+    got.lock.reset();
+    EXPECT_EQ(testing::slurp(kHeld), "desk 4242 9f3c\n");
   }
-  EXPECT_EQ(others, 1);
-  age(kHeld, 3600s);
-  for (int k = 0; k < 500 && std::chrono::system_clock::now() - changed(kHeld) > 60s; ++k) {
-    std::this_thread::sleep_for(10ms);
-  }
-  EXPECT_LT(std::chrono::system_clock::now() - changed(kHeld), 60s) << "not renewed";
-  EXPECT_TRUE(got.lock->guards());
-  fs::remove(kHeld);
-  testing::write_file(kHeld, "desk 4242 9f3c\n");
-  EXPECT_FALSE(got.lock->guards());
-  got.lock.reset();
-  EXPECT_EQ(testing::slurp(kHeld), "desk 4242 9f3c\n");
 }
 
 TEST_F(ServerLocks, OnSuchAMountATemporaryIsALeftoverByItsAgeAlone) {
