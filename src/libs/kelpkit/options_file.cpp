@@ -112,6 +112,18 @@ struct Staged {
   std::optional<std::string> version;
 };
 
+// Whether a first line is the file's only header line: the reader then
+// takes the next line for the group sizes, not for the version line.
+bool lone_header(std::string_view line) {
+  const std::string lead = fixed(line, 10);
+  return lead == " Gustrevan" || lead == "Gustrevan ";
+}
+
+// The longest first line a file holding the session's options may have
+// under another text than this program's: far beyond the 80 characters the
+// reader takes, and a bound on what is read to compare.
+constexpr std::size_t kLongestHeaderLine = 4096;
+
 bool in_range(std::int32_t v, std::size_t limit) { return v >= 0 && static_cast<std::size_t>(v) <= limit; }
 
 // Reads the file's statements into the staged copies; the status, or nullopt
@@ -119,8 +131,7 @@ bool in_range(std::int32_t v, std::size_t limit) { return v >= 0 && static_cast<
 std::optional<int> read_groups(ListReader& in, Staged& st) {
   const std::optional<std::string> header = in.text(kHeaderChars);
   if (!header) return std::nullopt;
-  const std::string_view lead = std::string_view(*header).substr(0, 10);
-  if (lead != " Gustrevan" && lead != "Gustrevan ") {
+  if (!lone_header(*header)) {
     st.version = in.text(kHeaderChars);
     if (!st.version) return std::nullopt;
   }
@@ -163,15 +174,22 @@ std::optional<int> read_groups(ListReader& in, Staged& st) {
   return same_sizes ? kTdOptsRead : kTdOptsResized;
 }
 
-// Whether the file already holds exactly `text`: read no further than one
-// byte beyond it, so a file of any size is compared at once.
+// Whether the file already holds the options of `text`: the very lines
+// after the first, under a first line of any text that the reader takes
+// for the header before the version line (a header line edited by hand
+// changes no option). No more than the first line and one byte beyond
+// `text` is read, so a file of any size is compared at once.
 bool holds(Session& s, const std::string& name, std::string_view text) {
   const auto in = s.files().open_read(name);
   if (!in) return false;
-  std::string bytes(text.size() + 1, '\0');
+  std::string bytes(text.size() + kLongestHeaderLine + 1, '\0');
   in->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return !in->bad() && static_cast<std::size_t>(in->gcount()) == text.size() &&
-         std::string_view(bytes).substr(0, text.size()) == text;
+  if (in->bad() || static_cast<std::size_t>(in->gcount()) == bytes.size()) return false;
+  bytes.resize(static_cast<std::size_t>(in->gcount()));
+  const std::size_t end = bytes.find('\n');
+  return end != std::string::npos && end <= kLongestHeaderLine &&
+         !lone_header(std::string_view(bytes).substr(0, end)) &&
+         std::string_view(bytes).substr(end) == text.substr(text.find('\n'));
 }
 
 }  // namespace
@@ -198,7 +216,7 @@ bool write_td_opts(Session& s, std::string_view fileName, float editorVersion, i
     return true;
   }
   // The session goes on with the record intact, its options unwritten until
-  // a later write succeeds (a file that holds these very bytes already
+  // a later write succeeds (a file that holds these very options already
   // leaves none unwritten). The file is named with why on the lines after
   // the message, as every refused file is; the wait is on the screen,
   // whichever unit the page writes to (in a print pass, the listing).

@@ -70,9 +70,10 @@ std::string version_string2(float x, int n);
 // RETURN (not when `out` is the silent unit) and false is returned: the
 // session goes on with everything it holds, its options unwritten
 // (Session::note_options_unwritten) until a write succeeds, unless the file
-// holds the very text already. The message goes first, without a wait, on
-// `also` where that is open (a silent run's report, which holds every file
-// that run could not write).
+// holds the very options already: the same lines after a first line of any
+// text that the reader takes for the header before the version line. The
+// message goes first, without a wait, on `also` where that is open (a
+// silent run's report, which holds every file that run could not write).
 bool write_td_opts(Session& s, std::string_view fileName, float editorVersion, int editorVersionMinor,
                    float formatVersion, int formatVersionMinor, float stormHours, int defaultReportCount,
                    std::span<const std::int32_t> page4Picks, std::span<const std::int32_t> currentPicks,

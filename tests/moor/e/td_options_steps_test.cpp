@@ -105,6 +105,7 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
     std::string said = "";   // why the step showed the page again
     bool holds = false;      // the refused file holds the session's options at the step
     std::size_t lifted = 0;  // the cause is lifted before this reply of the step
+    bool edited_header = false;  // ... under a first line edited by hand
   };
   // The submission note of an execute goes to the error unit, its wait to
   // the screen.
@@ -128,6 +129,12 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
       {"item 1, refused in its own print pass", {"1", ""}, true, kRefused + kReturn + kOlder, true, true},
       {"item 1, refused, holding the session's options", {"1", ""}, true, kRefused + kReturn, true, false, "", true},
       {"item 10, refused, holding the session's options", {"10", ""}, true, kRefused + kReturn, true, false, "", true},
+      {.what = "item 3, refused, holding the session's options under another first line",
+       .step = {"3", "", ""},
+       .refused = true,
+       .after = kRefused + kReturn + note,
+       .holds = true,
+       .edited_header = true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -146,7 +153,8 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
     // The session's options, as a write that is not refused leaves them.
     const std::string kept = slurp("GUSTRDAT");
     ASSERT_TRUE(!row.holds || run({"M", "J22", "4", "2", "", "2"}, files).ended);
-    const std::string options = slurp("GUSTRDAT");
+    std::string options = slurp("GUSTRDAT");
+    if (row.edited_header) options.replace(0, options.find('\n'), "Mooring options, checked by hand");
     testing::write_file("GUSTRDAT", kept);
     Replies replies = {"M"};
     std::map<std::size_t, std::function<void()>> hooks;
