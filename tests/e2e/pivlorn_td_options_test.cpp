@@ -1,12 +1,19 @@
 // pivlorn end to end on page 22, the time-domain options: the options file
 // "GUSTRDAT" made at the first display with the support files on, read back
 // by the next run, rebuilt from planted files of another layout or of no
-// layout at all, the page-4 alert, and the page's help.
+// layout at all, the page-4 alert, the page's help, and two sessions that
+// write it in turn.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/e2e_util.hpp"
@@ -227,6 +234,100 @@ TEST_F(PivlornOptions, HelpOnItemsShownAndHidden) {
   EXPECT_EQ(r.screen.find("Item Number 26"), std::string::npos);
   EXPECT_EQ(r.screen.find("Item Number 32"), std::string::npos);
   EXPECT_EQ(count_of(r.screen, kHeader), 5);
+}
+
+// pivlorn started in a directory with its replies typed one batch at a
+// time through a pipe, as a user at a terminal types them: it waits at its
+// prompt until the test types more.
+class Typed {
+ public:
+  explicit Typed(const fs::path& dir) : out_(std::tmpfile()) {
+    int pipe_fds[2] = {-1, -1};
+    if (out_ == nullptr || ::pipe(pipe_fds) != 0) throw std::runtime_error("no pipe for the replies");
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      ::dup2(pipe_fds[0], 0);
+      ::dup2(::fileno(out_), 1);
+      ::close(pipe_fds[1]);
+      if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      ::alarm(60);
+      const std::string program = program_path("pivlorn");
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipe_fds[0]);
+    in_ = pipe_fds[1];
+  }
+  ~Typed() {
+    ended();
+    std::fclose(out_);
+  }
+  Typed(const Typed&) = delete;
+  Typed& operator=(const Typed&) = delete;
+
+  // Types the replies, then waits until the screen shows `landmark` after
+  // what it showed before and stands at a prompt ending in `prompt`; false
+  // when it does not within the run's bound.
+  bool type(const std::vector<std::string>& replies, const std::string& landmark, const std::string& prompt) {
+    const std::size_t before = shown().size();
+    const std::string text = script(replies);
+    if (::write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
+    for (int k = 0; k < 3000; ++k) {
+      const std::string now = shown();
+      if (now.size() > before && now.find(landmark, before) != std::string::npos && now.ends_with(prompt)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::string shown() const {
+    std::string out;
+    char buf[4096];
+    for (ssize_t n = 0; (n = ::pread(::fileno(out_), buf, sizeof buf, static_cast<off_t>(out.size()))) > 0;) {
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  // Types the last replies and waits for the end; the exit status.
+  int ended(const std::vector<std::string>& replies = {}) {
+    const std::string text = script(replies);
+    if (in_ >= 0 && ::write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return -1;
+    if (in_ >= 0) ::close(std::exchange(in_, -1));
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(std::exchange(pid_, -1), &status, 0) > 0) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    return status_;
+  }
+
+ private:
+  std::FILE* out_;
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int status_ = -1;
+};
+
+TEST_F(PivlornOptions, TwoSessionsAreToldOfTheOthersOptionsBeforeWritingOverThem) {
+  // B shows page 22; A shows it, sets the time step to 0.25 and leaves; B
+  // leaves and is told, writes its options over A's (RETURN) and ends; A's
+  // item 1 is told in turn and writes A's options again (RETURN).
+  create_with_options();
+  const std::string told = " GUSTRDAT was changed on disk after this session last wrote or read it:\n";
+  const std::string end_of_session = "Page 23: End of Session";
+  const std::string a_step = "\t 0.2500000E+00";
+  Typed b(dir_.path());
+  ASSERT_TRUE(b.type({"M", "J22"}, kHeader, kSelect)) << b.shown();
+  Typed a(dir_.path());
+  ASSERT_TRUE(a.type({"M", "J22", "4", "0.25", ""}, end_of_session, kSelect)) << a.shown();
+  EXPECT_EQ(count_of(slurp(dir_ / "GUSTRDAT"), a_step), 1);
+  ASSERT_TRUE(b.type({""}, told, testing::kAbortAsk)) << b.shown();
+  ASSERT_TRUE(b.type({""}, end_of_session, kSelect)) << b.shown();
+  EXPECT_EQ(count_of(slurp(dir_ / "GUSTRDAT"), a_step), 0);
+  EXPECT_EQ(b.ended({"2"}), 0) << b.shown();
+  ASSERT_TRUE(a.type({"1"}, told, testing::kAbortAsk)) << a.shown();
+  EXPECT_EQ(a.ended({""}), 0) << a.shown();
+  EXPECT_EQ(count_of(slurp(dir_ / "GUSTRDAT"), a_step), 1);
+  EXPECT_EQ(count_of(a.shown(), told), 1);
+  EXPECT_EQ(count_of(b.shown(), told), 1);
 }
 
 }  // namespace

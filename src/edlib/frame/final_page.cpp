@@ -55,14 +55,15 @@ void choose(Session& s, std::string_view label, FinalPageState& st, const FinalP
         s.write_line(kScreen, written ? " ++> Fatal warnings stop the silent run: see \"" +
                                             std::string(kSilentReportFile) + "\";"
                                       : std::string(" ++> Fatal warnings stop the silent run;"));
-        // Page 22's options that a refused write left unwritten end with
-        // the session too: said, as the end of input says it.
+        // Page 22's options that a refused write left unwritten, or that
+        // another session's options replaced on disk, end with the session
+        // too: said, as the end of input says it.
         // Never "nothing was saved" while a failed save left a file gone or
         // moved the backups.
-        const std::string& older = s.unwritten_options();
+        const std::string options = s.options_words();
         const std::string gone = s.left_words();
         s.write_line(kScreen, "     " + (gone.empty() ? std::string("nothing was saved") : gone) +
-                                  (older.empty() ? "" : "; " + older + " holds older options") + ".");
+                                  (options.empty() ? "" : "; " + options) + ".");
         s.unit(kScreen).flush();
         throw ProgramStop(written ? kFatalFindingsStatus : kFileErrorStatus);
       }

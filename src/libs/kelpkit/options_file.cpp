@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "safefiles/file_replace.hpp"
+#include "sysutl/disk_stamp.hpp"
 #include "sysutl/files_shell.hpp"
 #include "sysutl/fortran_format.hpp"
 #include "sysutl/fortran_read.hpp"
@@ -112,6 +113,18 @@ struct Staged {
   std::optional<std::string> version;
 };
 
+// Whether a first line is the file's only header line: the reader then
+// takes the next line for the group sizes, not for the version line.
+bool lone_header(std::string_view line) {
+  const std::string lead = fixed(line, 10);
+  return lead == " Gustrevan" || lead == "Gustrevan ";
+}
+
+// The longest first line a file holding the session's options may have
+// under another text than this program's: far beyond the 80 characters the
+// reader takes, and a bound on what is read to compare.
+constexpr std::size_t kLongestHeaderLine = 4096;
+
 bool in_range(std::int32_t v, std::size_t limit) { return v >= 0 && static_cast<std::size_t>(v) <= limit; }
 
 // Reads the file's statements into the staged copies; the status, or nullopt
@@ -119,8 +132,7 @@ bool in_range(std::int32_t v, std::size_t limit) { return v >= 0 && static_cast<
 std::optional<int> read_groups(ListReader& in, Staged& st) {
   const std::optional<std::string> header = in.text(kHeaderChars);
   if (!header) return std::nullopt;
-  const std::string_view lead = std::string_view(*header).substr(0, 10);
-  if (lead != " Gustrevan" && lead != "Gustrevan ") {
+  if (!lone_header(*header)) {
     st.version = in.text(kHeaderChars);
     if (!st.version) return std::nullopt;
   }
@@ -163,18 +175,31 @@ std::optional<int> read_groups(ListReader& in, Staged& st) {
   return same_sizes ? kTdOptsRead : kTdOptsResized;
 }
 
-// Whether the file already holds exactly `text`: read no further than one
-// byte beyond it, so a file of any size is compared at once.
-bool holds(Session& s, const std::string& name, std::string_view text) {
-  const auto in = s.files().open_read(name);
-  if (!in) return false;
-  std::string bytes(text.size() + 1, '\0');
-  in->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return !in->bad() && static_cast<std::size_t>(in->gcount()) == text.size() &&
-         std::string_view(bytes).substr(0, text.size()) == text;
+}  // namespace
+
+std::string td_opts_text(const Session& s, float editorVersion, int editorVersionMinor, float formatVersion,
+                         int formatVersionMinor, float stormHours, int defaultReportCount,
+                         std::span<const std::int32_t> page4Picks, std::span<const std::int32_t> currentPicks) {
+  return options_text(s.gustrcom, editorVersion, editorVersionMinor, formatVersion, formatVersionMinor, stormHours,
+                      defaultReportCount, page4Picks, currentPicks);
 }
 
-}  // namespace
+// No more of the file is read than its first line and one byte beyond
+// `text`, so a file of any size is compared at once.
+std::optional<DiskStamp> td_opts_held(Session& s, std::string_view fileName, std::string_view text) {
+  const auto in = s.files().open_read(trimmed(fileName));
+  if (!in) return std::nullopt;
+  std::string bytes(text.size() + kLongestHeaderLine + 1, '\0');
+  in->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in->bad() || static_cast<std::size_t>(in->gcount()) == bytes.size()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(in->gcount()));
+  const std::size_t end = bytes.find('\n');
+  if (end == std::string::npos || end > kLongestHeaderLine || lone_header(std::string_view(bytes).substr(0, end)) ||
+      std::string_view(bytes).substr(end) != text.substr(text.find('\n'))) {
+    return std::nullopt;
+  }
+  return stamp_of(bytes);
+}
 
 std::string version_string2(float x, int n) {
   const std::string sign = x > 0.0f ? " " : "b";
@@ -194,15 +219,18 @@ bool write_td_opts(Session& s, std::string_view fileName, float editorVersion, i
   const std::string name = trimmed(fileName);
   Refusal why = Refusal::kFailed;
   if (replace_file(s.files(), name, text, &why)) {
+    s.note_options_seen(name, stamp_of(text));
     s.note_options_settled();
     return true;
   }
   // The session goes on with the record intact, its options unwritten until
-  // a later write succeeds (a file that holds these very bytes already
-  // leaves none unwritten). The file is named with why on the lines after
-  // the message, as every refused file is; the wait is on the screen,
-  // whichever unit the page writes to (in a print pass, the listing).
-  if (holds(s, name, text)) {
+  // a later write succeeds (a file that holds these very options already
+  // leaves none unwritten, and is what the session has seen of it). The
+  // file is named with why on the lines after the message, as every
+  // refused file is; the wait is on the screen, whichever unit the page
+  // writes to (in a print pass, the listing).
+  if (const auto held = td_opts_held(s, name, text)) {
+    s.note_options_seen(name, held);
     s.note_options_settled();
   } else {
     s.note_options_unwritten(name);
@@ -222,6 +250,10 @@ bool write_td_opts(Session& s, std::string_view fileName, float editorVersion, i
 int read_td_opts(Session& s, std::string_view fileName, std::span<std::int32_t> currentPicks,
                  std::span<std::int32_t> defaultPicks, std::string& versionText) {
   const std::string name = trimmed(fileName);
+  // What is on disk is taken first, as the load takes the data file: a file
+  // another session writes meanwhile then compares as changed, never the
+  // other way round.
+  s.note_options_seen(name, stamp_at(s.files(), s.files().resolve(name)));
   if (!s.open_input(kOptionsUnit, name)) {
     s.write_line(kScreen,
                  "++> I/O Error in READ_TD_OPTS (missing " + std::string(kOptionsFileName) + "?); aborting...");

@@ -17,9 +17,12 @@
 // back; values that fit keep their fixed fields.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "sysutl/disk_stamp.hpp"
 
 namespace kelp {
 
@@ -59,6 +62,17 @@ inline constexpr int kTdOptsStopStatus = 2;
 // prints as "****".
 std::string version_string2(float x, int n);
 
+// The text write_td_opts writes from s.gustrcom and the arguments.
+std::string td_opts_text(const Session& s, float editorVersion, int editorVersionMinor, float formatVersion,
+                         int formatVersionMinor, float stormHours, int defaultReportCount,
+                         std::span<const std::int32_t> page4Picks, std::span<const std::int32_t> currentPicks);
+
+// Whether the file holds the options of `text` (td_opts_text): the very
+// lines after the first, under a first line of any text that the reader
+// takes for the header before the version line (a header line edited by
+// hand changes no option). The file's stamp when it does, else nullopt.
+std::optional<DiskStamp> td_opts_held(Session& s, std::string_view fileName, std::string_view text);
+
 // Writes the whole file from s.gustrcom and the arguments: line 4 holds
 // 3600 x stormHours and defaultReportCount, lines 7 and 8 the first
 // nFldReports (word 54) entries of page4Picks and currentPicks (a count below
@@ -70,9 +84,11 @@ std::string version_string2(float x, int n);
 // RETURN (not when `out` is the silent unit) and false is returned: the
 // session goes on with everything it holds, its options unwritten
 // (Session::note_options_unwritten) until a write succeeds, unless the file
-// holds the very text already. The message goes first, without a wait, on
-// `also` where that is open (a silent run's report, which holds every file
-// that run could not write).
+// holds the very options already (td_opts_held). The message goes first,
+// without a wait, on `also` where that is open (a silent run's report,
+// which holds every file that run could not write). What the file holds
+// after a write, or a refused write over the session's options, is what
+// the session has seen of it (Session::note_options_seen).
 bool write_td_opts(Session& s, std::string_view fileName, float editorVersion, int editorVersionMinor,
                    float formatVersion, int formatVersionMinor, float stormHours, int defaultReportCount,
                    std::span<const std::int32_t> page4Picks, std::span<const std::int32_t> currentPicks,
@@ -91,6 +107,8 @@ bool write_td_opts(Session& s, std::string_view fileName, float editorVersion, i
 //     file written over it keeps its protection; a removed one would not).
 // A file that cannot be opened: "++> I/O Error in READ_TD_OPTS (missing
 // GUSTRDAT?); aborting..." on the screen and ProgramStop(kTdOptsStopStatus).
+// The file's stamp, taken before it is read, is what the session has seen
+// of it (Session::note_options_seen).
 int read_td_opts(Session& s, std::string_view fileName, std::span<std::int32_t> currentPicks,
                  std::span<std::int32_t> defaultPicks, std::string& versionText);
 

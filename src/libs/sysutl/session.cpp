@@ -296,6 +296,33 @@ std::string Session::gone_words() const {
   return words;
 }
 
+void Session::note_options_seen(std::string_view file, std::optional<DiskStamp> held) {
+  options_file_ = file;
+  options_seen_ = held;
+  options_prepared_ = true;
+}
+
+void Session::note_options_dropped() {
+  unwritten_options_.clear();
+  options_prepared_ = false;
+}
+
+Session::OptionsLook Session::look_at_options() {
+  if (options_file_.empty()) return {};
+  const Resolution name = files_->resolve(options_file_);
+  const bool absent = name ? files_->kind_at(name.at()) == FileSystem::Kind::kAbsent : name.folder_missing();
+  OptionsLook look{OptionsOnDisk::kAsSeen, absent ? std::nullopt : stamp_at(*files_, name)};
+  if (look.now == options_seen_) return look;
+  look.is = absent ? OptionsOnDisk::kGone : look.now ? OptionsOnDisk::kChanged : OptionsOnDisk::kUnreadable;
+  return look;
+}
+
+std::string Session::options_words() {
+  if (!unwritten_options_.empty()) return unwritten_options_ + " holds older options";
+  if (!options_prepared_ || look_at_options().is == OptionsOnDisk::kAsSeen) return {};
+  return options_file_ + " was changed on disk";
+}
+
 void Session::end_of_input() {
   std::string line(kEndOfInputMessage);
   if (!saved_files_.empty()) {
@@ -308,9 +335,9 @@ void Session::end_of_input() {
     if (saved_files_.empty()) line = " ++> End of input: session ended";
     line.append("; ").append(left).append(".");
   }
-  if (!unwritten_options_.empty()) {
+  if (const std::string options = options_words(); !options.empty()) {
     if (line.ends_with('.')) line.pop_back();
-    line.append("; ").append(unwritten_options_).append(" holds older options.");
+    line.append("; ").append(options).append(".");
   }
   // A run's report that ends here says so in its last line; the screen
   // shows it once, also where the report cannot be written.

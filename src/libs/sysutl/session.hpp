@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "safefiles/file_system.hpp"
+#include "sysutl/disk_stamp.hpp"
 #include "sysutl/record.hpp"
 
 namespace kelp {
@@ -139,8 +140,8 @@ class Session {
   std::optional<std::string> try_read_line(int in);
   // Prints the end-of-input line and stops with status 1. The line names the
   // files this session has already saved, if any, each file a failed save
-  // left gone (gone_words), and the options file that holds older options
-  // than the session's.
+  // left gone (gone_words), and the options file that does not hold the
+  // session's options (options_words).
   [[noreturn]] void end_of_input();
   // Records that a file was written for good (named by end_of_input()).
   void note_saved(const std::string& name);
@@ -169,12 +170,35 @@ class Session {
   // A refused write of the file that hands gustrcom on ("GUSTRDAT") leaves
   // the session's options unwritten: the file holds older ones until a
   // write succeeds, or until the session no longer prepares that file
-  // (note_options_settled). While they are unwritten, the end-of-input line
+  // (note_options_dropped). While they are unwritten, the end-of-input line
   // says so.
   void note_options_unwritten(std::string_view file) { unwritten_options_ = file; }
   void note_options_settled() { unwritten_options_.clear(); }
   // The file that holds older options than the session's; "" when none.
   const std::string& unwritten_options() const { return unwritten_options_; }
+  // What the file held when this session last wrote it or read it (or the
+  // version a question about it was answered on): its stamp, nullopt where
+  // there was no file to read. From then on the session prepares that file.
+  void note_options_seen(std::string_view file, std::optional<DiskStamp> held);
+  // The session no longer prepares the file: no options wait for it, and
+  // the end of input names it no longer. What it held is still known, so
+  // that the file is compared again once the session prepares it anew.
+  void note_options_dropped();
+  // The file on disk against what this session last saw of it: as seen
+  // (also where the session has not seen it yet), other bytes (changed), a
+  // file that cannot be read to compare it (unreadable), or no file (gone).
+  // `now`: the stamp of what is there now.
+  enum class OptionsOnDisk { kAsSeen, kChanged, kUnreadable, kGone };
+  struct OptionsLook {
+    OptionsOnDisk is = OptionsOnDisk::kAsSeen;
+    std::optional<DiskStamp> now;
+  };
+  OptionsLook look_at_options();
+  // What the session leaves in the file it prepares, in words, where that
+  // is not its options: "GUSTRDAT holds older options" (a refused write),
+  // "GUSTRDAT was changed on disk" (not as this session last saw it); ""
+  // otherwise.
+  std::string options_words();
 
   // ---- Files ----
   FileSystem& files() { return *files_; }
@@ -213,6 +237,9 @@ class Session {
   std::vector<std::pair<std::string, std::string>> moved_files_;  // data file, what its backups hold
   std::vector<std::pair<std::string, std::string>> gone_files_;  // name, kept as
   std::string unwritten_options_;
+  std::string options_file_;  // the options file this session has seen ("" none)
+  std::optional<DiskStamp> options_seen_;
+  bool options_prepared_ = false;
   bool at_line_start() const;
 };
 

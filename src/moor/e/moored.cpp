@@ -30,18 +30,20 @@ int start(Session& s, const Identity& id) {
   return 1;
 }
 
-// The Execute step: the options of page 22 that a refused write left
-// unwritten are written first, then the end step (finish). True when the
-// End of Session page comes back. No run is called ready and no chain
-// starts Gustrevan on older options: an execute saves as asked and says
-// that its data file is not ready, a chain says why it did not start, and
-// the page comes back, the options still waiting for their file; items 1
-// and 2 end all the same, and say that the file holds older options.
+// The Execute step: the options of page 22 go to their file first
+// (write_options_for_step: another session's options there asked about,
+// those that a refused write left unwritten written), then the end step
+// (finish). True when the End of Session page comes back. No run is called
+// ready and no chain starts Gustrevan on older options: an execute saves
+// as asked and says that its data file is not ready, a chain says why it
+// did not start, and the page comes back, the options still waiting for
+// their file; items 1 and 2 end all the same, and say that the file holds
+// older options.
 bool execute_step(Session& s, const Identity& id) {
   Tpcm& t = s.tpcm;
   const bool chain = s.state<MooredState>().chain != 0;
   const std::int32_t code = t.i(kNavCode);
-  const bool written = write_unwritten_options(s);
+  const bool written = write_options_for_step(s);
   const std::string older = written ? "" : s.unwritten_options() + " holds older options than the session's";
   if (!written && chain) {
     s.write_line(kScreen, "");

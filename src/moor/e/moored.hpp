@@ -24,9 +24,9 @@ Identity moor_identity(Session& s, int kind);
 // Runs the mooring editor for the program kind in word 1: the identity,
 // ioinit, the mooring defaults (mrinit) unless a print pass or "Execute" at
 // the menu, the pages of install_moor_pages, and the Execute step: the
-// options of page 22 that a refused write left unwritten first
-// (write_unwritten_options), then finish. Returns when finish ends the
-// session without stopping; every stop is a ProgramStop.
+// options of page 22 to their file first (write_options_for_step), then
+// finish. Returns when finish ends the session without stopping; every
+// stop is a ProgramStop.
 void moored(Session& s);
 
 // The same over a given table of pages (tests put their own pages here).

@@ -567,6 +567,94 @@ bool write_options(Session& s, int out) {
 }
 bool write_options(Session& s) { return write_options(s, out_of(s)); }
 
+// The options as write_options writes them.
+std::string options_text(Session& s) {
+  const auto& t = s.tpcm;
+  return td_opts_text(s, t.r(kVersion), 0, kTdOptsFormatVersion, kTdOptsFormatMinor, t.r(kStormDuration),
+                      options(s).i(kDefaultNFldReportsWord), page4_picks(s), state(s).current);
+}
+
+// ---- Another session's options in the file ----
+
+// What a session about to write its options over the file does.
+enum class Overwrite {
+  kAsSeen,  // the file is as this session last saw it: nothing was asked
+  kWrite,   // write this session's options: the user said so, a silent run does, or the file is gone
+  kKept,    // "A": the file stays, its options the session's own where they can be read
+};
+
+// The warning at a file that another session changed, and at one that
+// cannot be read to compare it, in the words of the warning at a data file
+// another session saved; the choice it leaves.
+constexpr std::array kChangedLines = {
+    std::string_view(" GUSTRDAT was changed on disk after this session last wrote or read it:"),
+    std::string_view(" another session may have written its options there. Continuing writes"),
+    std::string_view(" this session's options over them."),
+    std::string_view(" If you wish to \"Abort\" this write and take those options for this session,"),
+    std::string_view(" enter \"A\" below."),
+};
+constexpr std::array kUncomparedLines = {
+    std::string_view(" GUSTRDAT on disk cannot be read to compare it with what this session last"),
+    std::string_view(" wrote or read: another session may have written it. Continuing writes this"),
+    std::string_view(" session's options over it."),
+    std::string_view(" If you wish to \"Abort\" this write and keep that file, enter \"A\" below."),
+};
+// A silent run asks nothing: its report says what it did.
+constexpr std::string_view kChangedSilently =
+    "GUSTRDAT was changed on disk after this session last wrote or read it: another session may have written its "
+    "options there. The silent run writes this session's options over them.";
+constexpr std::string_view kUncomparedSilently =
+    "GUSTRDAT on disk cannot be read to compare it with what this session last wrote or read: another session may "
+    "have written it. The silent run writes this session's options over it.";
+
+// "A": the session takes the file's options for its own, as the page's
+// first display reads them (without a box, and nothing written). Options
+// that cannot be read leave the session's own waiting for the file, which
+// the user chose to keep.
+void take_file_options(Session& s) {
+  TdOptionsState& st = state(s);
+  std::string version;
+  const bool taken = s.files().open_read(std::string(kOptionsFileName)) != nullptr &&
+                     read_td_opts(s, kOptionsFileName, st.current, st.defaults, version) != kTdOptsUnreadable;
+  if (!taken) {
+    s.note_options_unwritten(kOptionsFileName);
+    return;
+  }
+  st.hours = settle_read_opts(s, st.current);
+  s.note_options_settled();
+}
+
+// Before the session writes its options over the file: one that is no
+// longer what the session last wrote or read, or cannot be read to compare
+// it, is named on `out` and the user chooses, as at a data file another
+// session saved. The version answered about is taken as seen, so a later
+// change is asked about again. A file gone is written again unasked; one
+// that holds the session's very options (another session's write of the
+// same, a header line edited) is as seen.
+Overwrite ask_before_writing(Session& s, int out) {
+  using enum Session::OptionsOnDisk;
+  const Session::OptionsLook look = s.look_at_options();
+  if (look.is == kAsSeen) return Overwrite::kAsSeen;
+  if (look.is == kGone) return Overwrite::kWrite;
+  s.note_options_seen(kOptionsFileName, look.now);
+  if (look.is == kChanged && td_opts_held(s, kOptionsFileName, options_text(s))) return Overwrite::kAsSeen;
+  const bool changed = look.is == kChanged;
+  if (is_silent(out)) {
+    s.write_line(out, "");
+    s.write_line(out, message_lines(changed ? kChangedSilently : kUncomparedSilently));
+    return Overwrite::kWrite;
+  }
+  clear(s, out);
+  s.write_line(out, at_column(25, ">>> WARNING <<<"));
+  const auto lines = changed ? std::span<const std::string_view>(kChangedLines) : kUncomparedLines;
+  for (const std::string_view line : lines) s.write_line(out, line);
+  int reply = 0;
+  abort0(s, out, kKeyboard, reply);
+  if (reply != -1) return Overwrite::kWrite;
+  take_file_options(s);
+  return Overwrite::kKept;
+}
+
 void restore_and_write(Session& s) {
   load_default_opts(s, state(s).current, state(s).hours);
   write_options(s);
@@ -595,6 +683,9 @@ void settle_file(Session& s, int out) {
     }
     lines(s, out, 1);
     s.write_line(out, "          >>> " + std::string(kOptionsFileName) + " not found; loading defaults <<<");
+    // No file is what the session has seen, also where its first write is
+    // refused: a file another session makes meanwhile is asked about.
+    s.note_options_seen(kOptionsFileName, std::nullopt);
     restore_and_write(s);
     return;
   }
@@ -681,22 +772,31 @@ void gustropts(Session& s, std::string_view label) {
   // Left with the support files off, the file is not this session's to
   // write: no options wait for it.
   if (!support_on(s)) {
-    s.note_options_settled();
+    s.note_options_dropped();
     return;
   }
   // Leaving the page: the duration goes to the options, and the file is
-  // written again.
+  // written again, unless the user keeps another session's options there.
   store_real(s, options(s).i(kFullDuration), 3600.0f * state(s).hours, out_of(s));
-  write_options(s);
+  if (ask_before_writing(s, out_of(s)) != Overwrite::kKept) write_options(s);
 }
 
-bool write_unwritten_options(Session& s) {
+bool write_options_for_step(Session& s) {
   const bool written_in_pass = std::exchange(state(s).written_on_the_way_out, false);
-  if (!support_on(s) || s.unwritten_options().empty()) return true;
-  // Named where the user reads it, whatever unit the session writes to, and
-  // in a silent run's report too; refused in this request's own print pass,
-  // named there already.
-  if (!written_in_pass) write_options(s, kScreen);
+  if (!support_on(s)) return true;
+  // A refusal is named where the user reads it, whatever unit the session
+  // writes to, and in a silent run's report too; refused in this request's
+  // own print pass, named there already.
+  switch (ask_before_writing(s, out_of(s))) {
+    case Overwrite::kWrite:
+      write_options(s, kScreen);
+      break;
+    case Overwrite::kAsSeen:
+      if (!s.unwritten_options().empty() && !written_in_pass) write_options(s, kScreen);
+      break;
+    case Overwrite::kKept:
+      break;
+  }
   // A refused write over a file that holds these very options already
   // leaves none waiting: the step goes on as after a write.
   return s.unwritten_options().empty();

@@ -5,8 +5,9 @@
 // them. The page loads its options from "GUSTRDAT" at its first display in a
 // run with the support files on (creating the file from defaults when it is
 // missing or unreadable) and writes the file whenever the user leaves the
-// page with the support files on; options whose write was refused wait for
-// the step that ends the session or hands its files on.
+// page with the support files on, asking first where another session
+// changed it since this one last wrote or read it; options whose write was
+// refused wait for the step that ends the session or hands its files on.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -38,14 +39,20 @@ struct TdOptionsState {
 void gustropts(Session& s, std::string_view label);
 
 // A step that ends the session or hands its files on (items 1 and 2 of the
-// End of Session page, an execute, a chain) writes the options file first
-// where a refused write left the session's options unwritten
-// (Session::unwritten_options) and the support files are on. A refusal is
-// named with why on the screen, after a silent run's report, and waits for
-// RETURN; one already named in the request's own print pass is not named
-// again. true when the file holds the session's options: none waited, the
-// write succeeded, or the refused file holds them already.
-bool write_unwritten_options(Session& s);
+// End of Session page, an execute, a chain), with the support files on:
+// where "GUSTRDAT" is no longer what this session last wrote or read (or
+// cannot be read to compare it), the user is asked first, as at the leave
+// of the page: RETURN writes the session's options over it, "A" keeps it
+// and the session takes its options for its own; a silent run asks
+// nothing, writes them and says so in its report; a file gone is written
+// again. Where a refused write left the session's options unwritten
+// (Session::unwritten_options), they are written. A refusal is named with
+// why on the screen, after a silent run's report, and waits for RETURN;
+// one already named in the request's own print pass is not named again.
+// true when the file holds the session's options: none waited, the write
+// succeeded, the refused file holds them already, or the session took the
+// file's.
+bool write_options_for_step(Session& s);
 
 // The help of the page (gustr_hlp): item 0 shows every note in turn, item n
 // the note of item n (an item without one: the no-help line).

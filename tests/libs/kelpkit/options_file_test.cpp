@@ -73,7 +73,7 @@ class OptionsFile : public ::testing::Test {
   std::string file() const { return files->get("GUSTRDAT"); }
   std::vector<std::string> file_lines() const { return lines_of(file()); }
 
-  testing::ScriptedSession t{"\n\n\n\n"};
+  testing::ScriptedSession t{"\n\n\n\n\n\n"};
   std::shared_ptr<testing::DirFiles> files = std::make_shared<testing::DirFiles>();
   Picks page4{7, 3, 12, 1, 99};
   Picks current{2, 4, 6, 8, 98};
@@ -244,6 +244,17 @@ TEST_F(OptionsFile, AFailedWriteKeepsTheOldFileAndGoesOn) {
   failing->step = 3;
   EXPECT_FALSE(write());
   EXPECT_EQ(t.s.unwritten_options(), "");
+  // So does one over these very options under a first line of another
+  // text, but not one the reader takes for the only header line: it would
+  // read the version line as the group sizes.
+  const std::string text = failing->get("GUSTRDAT");
+  for (const auto& [first, settled] : {std::pair{"Options checked by hand", true}, {" Gustrevan options", false}}) {
+    SCOPED_TRACE(first);
+    failing->put("GUSTRDAT", first + text.substr(text.find('\n')));
+    t.s.note_options_unwritten("GUSTRDAT");
+    EXPECT_FALSE(write());
+    EXPECT_EQ(t.s.unwritten_options(), settled ? "" : "GUSTRDAT");
+  }
 }
 
 TEST_F(OptionsFile, AMissingFileStopsTheRead) {

@@ -59,6 +59,24 @@ TEST(Session, EndOfInputStopsWithMessageOnItsOwnLine) {
        },
        " ++> End of input: session ended; saved before it: LOWDAT; a failed save left LASTBAK gone and PIVADAT "
        "gone (kept as PIVABAK); GUSTRDAT holds older options.\n"},
+      // Another session's options where this session's were (the steps'
+      // table shows the line), no longer prepared; a refused write says more.
+      {"options changed on disk, no longer prepared",
+       [](Session& s) {
+         auto files = std::make_shared<testing::DirFiles>();
+         s.set_files(files);
+         s.note_options_seen("GUSTRDAT", stamp_of("mine\n"));
+         s.note_options_dropped();
+       },
+       " ++> End of input: session ended, nothing saved.\n"},
+      {"options changed on disk and unwritten",
+       [](Session& s) {
+         auto files = std::make_shared<testing::DirFiles>();
+         s.set_files(files);
+         s.note_options_seen("GUSTRDAT", stamp_of("mine\n"));
+         s.note_options_unwritten("GUSTRDAT");
+       },
+       " ++> End of input: session ended, nothing saved; GUSTRDAT holds older options.\n"},
       {"gone, then there again",
        [](Session& s) {
          s.note_gone("RONDDAT", "RONDBAK");

@@ -5,6 +5,8 @@
 // older options, an execute saves but is not called ready and a chain does
 // not start Gustrevan, both showing the page again, and the end-of-input line
 // says it; a refused file holding the session's options is as one written.
+// Another session's options written over the session's: asked about before
+// the leave of page 22 and each step writes over them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -105,6 +107,7 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
     std::string said = "";   // why the step showed the page again
     bool holds = false;      // the refused file holds the session's options at the step
     std::size_t lifted = 0;  // the cause is lifted before this reply of the step
+    bool edited_header = false;  // ... under a first line edited by hand
   };
   // The submission note of an execute goes to the error unit, its wait to
   // the screen.
@@ -128,6 +131,12 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
       {"item 1, refused in its own print pass", {"1", ""}, true, kRefused + kReturn + kOlder, true, true},
       {"item 1, refused, holding the session's options", {"1", ""}, true, kRefused + kReturn, true, false, "", true},
       {"item 10, refused, holding the session's options", {"10", ""}, true, kRefused + kReturn, true, false, "", true},
+      {.what = "item 3, refused, holding the session's options under another first line",
+       .step = {"3", "", ""},
+       .refused = true,
+       .after = kRefused + kReturn + note,
+       .holds = true,
+       .edited_header = true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -146,7 +155,8 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
     // The session's options, as a write that is not refused leaves them.
     const std::string kept = slurp("GUSTRDAT");
     ASSERT_TRUE(!row.holds || run({"M", "J22", "4", "2", "", "2"}, files).ended);
-    const std::string options = slurp("GUSTRDAT");
+    std::string options = slurp("GUSTRDAT");
+    if (row.edited_header) options.replace(0, options.find('\n'), "Mooring options, checked by hand");
     testing::write_file("GUSTRDAT", kept);
     Replies replies = {"M"};
     std::map<std::size_t, std::function<void()>> hooks;
@@ -193,6 +203,125 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
     if (row.step.front() == "4") {
       EXPECT_EQ(count_of(slurp("Diagnostics.stxt"), kRefused), row.refused ? 1 : 0);
       EXPECT_EQ(slurp("Diagnostics.stxt").ends_with(kSilentStop + ";\n     " + kNotReady), row.refused);
+    }
+  }
+}
+
+TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesOverThem) {
+  // Another session writes GUSTRDAT after this session's leave of page 22
+  // (before a step), or between its first display of the page and its
+  // leave. RETURN writes this session's options over it, "A" keeps the file
+  // and takes its options; a silent run asks nothing, writes them and says
+  // so in its report; a file gone is written again, one holding this
+  // session's very options under another first line is as seen.
+  const StandInOnPath stand_in;
+  enum class Other { kTheirs, kHeader, kGone, kUnreadable };
+  enum class Left { kMine, kTheirs, kHeader };
+  struct Row {
+    const char* what;
+    Other other;
+    bool at_leave;   // written before the leave, else before the step
+    Replies step;    // after the leave, from the End of Session page on
+    Left left;       // what GUSTRDAT holds at the end
+    std::string after;  // on the screen after the last End of Session prompt
+    bool ends = true;   // the session ends by itself, not at the end of the replies
+    bool refused = false;  // this session's write is refused from the other's write on
+  };
+  const std::string asked =
+      "                        >>> WARNING <<<\n"
+      " GUSTRDAT was changed on disk after this session last wrote or read it:\n"
+      " another session may have written its options there. Continuing writes\n"
+      " this session's options over them.\n"
+      " If you wish to \"Abort\" this write and take those options for this session,\n"
+      " enter \"A\" below.\n" +
+      testing::kAbortAsk;
+  const std::string asked_unread =
+      "                        >>> WARNING <<<\n"
+      " GUSTRDAT on disk cannot be read to compare it with what this session last\n"
+      " wrote or read: another session may have written it. Continuing writes this\n"
+      " session's options over it.\n"
+      " If you wish to \"Abort\" this write and keep that file, enter \"A\" below.\n" +
+      testing::kAbortAsk;
+  const std::string silently =
+      "\n ++> GUSTRDAT was changed on disk after this session last wrote or read it:\n"
+      "     another session may have written its options there. The silent run writes\n"
+      "     this session's options over them.\n";
+  const std::string note = " Press <RETURN> to continue: ";
+  const std::string end = "\n ++> End of input: session ended, nothing saved; GUSTRDAT was changed on disk.\n";
+  const Row rows[] = {
+      {"item 1, RETURN", Other::kTheirs, false, {"1", ""}, Left::kMine, asked},
+      {"item 1, A", Other::kTheirs, false, {"1", "A"}, Left::kTheirs, asked},
+      {"item 2, RETURN", Other::kTheirs, false, {"2", ""}, Left::kMine, asked},
+      {"item 2, A", Other::kTheirs, false, {"2", "A"}, Left::kTheirs, asked},
+      {"item 3, RETURN", Other::kTheirs, false, {"3", "", ""}, Left::kMine, asked + note},
+      {"item 3, A", Other::kTheirs, false, {"3", "A", ""}, Left::kTheirs, asked + note},
+      {"item 3, RETURN, the write refused", Other::kTheirs, false, {"3", "", "", ""}, Left::kTheirs,
+       "\n ++> End of input: session ended, nothing saved; GUSTRDAT holds older options.\n", false, true},
+      {"item 4", Other::kTheirs, false, {"4", ""}, Left::kMine, note},
+      {"item 10, RETURN", Other::kTheirs, false, {"10", ""}, Left::kMine, asked},
+      {"item 10, A", Other::kTheirs, false, {"10", "A"}, Left::kTheirs, asked},
+      {"end of input", Other::kTheirs, false, {}, Left::kTheirs, end, false},
+      {"item 3, the file gone", Other::kGone, false, {"3", ""}, Left::kMine, note},
+      {"item 3, the file unreadable", Other::kUnreadable, false, {"3", "", ""}, Left::kMine, asked_unread + note},
+      {"item 3, the options under another first line", Other::kHeader, false, {"3", ""}, Left::kHeader, note},
+      {"the leave, RETURN", Other::kTheirs, true, {"1"}, Left::kMine, ""},
+      // Page 22 shown again with the options taken, and left unasked.
+      {"the leave, A", Other::kTheirs, true, {"J22", "", "1"}, Left::kTheirs, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry);
+    auto files = std::make_shared<testing::FaultyFiles>();
+    // A record with the support files on, saved with its tables and this
+    // session's options; the other session's differ in their time step.
+    ASSERT_TRUE(run({"C", "J22", "1", "", "1"}, files).ended);
+    const std::string mine = slurp("GUSTRDAT");
+    ASSERT_TRUE(run({"M", "J22", "4", "2", "", "2"}, files).ended);
+    const std::string theirs = slurp("GUSTRDAT");
+    const std::string header = "Options of the mooring, edited by hand" + mine.substr(mine.find('\n'));
+    testing::write_file("GUSTRDAT", mine);
+    const auto other = [&] {
+      switch (row.other) {
+        case Other::kTheirs: testing::write_file("GUSTRDAT", theirs); break;
+        case Other::kHeader: testing::write_file("GUSTRDAT", header); break;
+        case Other::kGone: fs::remove("GUSTRDAT"); break;
+        case Other::kUnreadable:
+          testing::write_file("GUSTRDAT", theirs);
+          files->unreadable.insert("GUSTRDAT");
+          break;
+      }
+      if (row.refused) files->unwritable.insert("GUSTRDAT");
+    };
+    // Page 22 shown, then left; the other session writes before the leave
+    // (the leave then asks, answered RETURN or "A") or before the step.
+    Replies replies = {"M", "J22"};
+    std::map<std::size_t, std::function<void()>> hooks;
+    if (row.at_leave) hooks[replies.size()] = other;
+    replies.push_back("");
+    if (row.at_leave) replies.push_back(row.what == std::string("the leave, A") ? "A" : "");
+    if (!row.at_leave) hooks[replies.size()] = other;
+    replies.insert(replies.end(), row.step.begin(), row.step.end());
+    const Ran r = run(replies, files, hooks);
+    files->unreadable.clear();
+    EXPECT_EQ(r.ended, row.ends) << r.shown;
+    EXPECT_EQ(r.shown.substr(r.shown.rfind(kSelect) + kSelect.size()), row.after);
+    const std::string item = row.step.empty() ? "" : row.step.front();
+    const bool unread = row.other == Other::kUnreadable;
+    // Asked once where the user is there to answer; never where this
+    // session's very options stand under another first line, or none.
+    const bool asks = unread || (row.other == Other::kTheirs && !item.empty() && item != "4");
+    EXPECT_EQ(count_of(r.shown, unread ? asked_unread : asked), asks ? 1 : 0) << r.shown;
+    EXPECT_EQ(slurp("GUSTRDAT"), row.left == Left::kMine ? mine : row.left == Left::kTheirs ? theirs : header);
+    // A chain started Gustrevan on what GUSTRDAT holds.
+    EXPECT_EQ(slurp("Gustrevan.log").ends_with("\nGUSTRDAT " + std::to_string(slurp("GUSTRDAT").size()) + " bytes\n"),
+              item == "10");
+    // A silent run says in its report that it wrote over them.
+    if (item == "4") {
+      EXPECT_EQ(count_of(slurp("Diagnostics.stxt"), silently), 1) << slurp("Diagnostics.stxt");
+    }
+    // Taken at the leave: shown as this session's on page 22.
+    if (row.left == Left::kTheirs && row.at_leave) {
+      EXPECT_EQ(count_of(r.shown, "  4) Time step for time history output (seconds) ........      2.00"), 1);
     }
   }
 }
