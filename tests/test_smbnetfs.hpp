@@ -44,6 +44,15 @@ class SmbnetfsShare {
   std::filesystem::path mount(int k = 0) const {
     return base_ / mount_dir(k) / ("127.0.0.1:" + std::to_string(port_)) / "share";
   }
+  // The files some client holds open, as the server lists them
+  // (smbstatus -L); "" where it cannot tell.
+  std::string open_files() const {
+    const std::string smbstatus = program_path("smbstatus");
+    if (smbstatus.empty()) return {};
+    const std::string listed = file("open-files");
+    run_program({"/bin/sh", "-c", "'" + smbstatus + "' -L -s '" + file("smb.conf") + "' >'" + listed + "' 2>&1"}, log());
+    return slurp(listed);
+  }
 
  private:
   static std::string mount_dir(int k) { return k == 0 ? "mnt" : "mnt" + std::to_string(k); }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "edlib/frame/save_plan.hpp"
@@ -46,7 +47,11 @@ TEST_F(SavesThroughSmbnetfs, ThreeSavesInARowKeepEveryGeneration) {
     EXPECT_EQ(errno, EBUSY);
     EXPECT_FALSE(fs::exists(share.served() / "team" / "target"));
   }
-  fs::remove(folder / "open");
+  // Removed once the server has heard of its close, which reaches it only
+  // after the close returns.
+  std::error_code busy;
+  for (int k = 0; k < 50 && !fs::remove(folder / "open", busy) && busy; ++k) std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(fs::exists(folder / "open"));
   fs::current_path(folder);
   for (int save = 1; save <= 3; ++save) {
     SCOPED_TRACE("save " + std::to_string(save));
@@ -133,6 +138,10 @@ TEST_F(SavesThroughSmbnetfs, ARenameAnotherClientKeepsFromHappeningCostsNoGenera
   EXPECT_EQ(whose(served / "RONDDAT"), 603);
   EXPECT_EQ(whose(served / "RONDBAK"), 603);
   EXPECT_EQ(whose(served / "LASTBAK"), 602);
+  // The viewer's close reaches the server after it returns.
+  for (int k = 0; k < 100 && share.open_files().find("RONDDAT") != std::string::npos; ++k) {
+    std::this_thread::sleep_for(10ms);
+  }
   testing::ScriptedSession next("\n");
   EXPECT_EQ(save(606, next), SaveOutcome::kSaved) << next.shown();
   EXPECT_EQ(whose(served / "RONDDAT"), 606);
