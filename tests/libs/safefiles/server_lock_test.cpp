@@ -364,8 +364,10 @@ TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
 TEST_F(ServerLocks, OnSuchAMountATemporaryIsALeftoverByItsAgeAlone) {
   // A temporary of a name the editors write: where record locks stay on
   // this machine, one older than a server lock's age goes, held in use or
-  // not, and a newer one stays, held or not; elsewhere one held in use
-  // stays and one not held goes, whatever its age.
+  // not, and a newer one stays, held or not, unless the save holds the
+  // folder's whole lock (its server lock too), which no session writing one
+  // still holds: then every one goes, however young; elsewhere one held in
+  // use stays and one not held goes, whatever its age.
   const struct {
     const char* name;
     std::chrono::seconds ago;
@@ -378,8 +380,9 @@ TEST_F(ServerLocks, OnSuchAMountATemporaryIsALeftoverByItsAgeAlone) {
       {"LASTBAK.kelp000000", 0s, false, false, true},
       {"LOWDAT.kelp123abc", 0s, true, false, false},
   };
-  for (const bool there : {true, false}) {
-    SCOPED_TRACE(there ? "such a mount" : "a local file system");
+  enum Where { kThere, kThereWhole, kHere };
+  for (const Where where : {kThere, kThereWhole, kHere}) {
+    SCOPED_TRACE(where == kHere ? "a local file system" : where == kThere ? "such a mount" : "such a mount, held whole");
     fs::remove_all("f");
     fs::create_directory("f");
     std::vector<std::unique_ptr<testing::HeldInUse>> held;
@@ -389,10 +392,12 @@ TEST_F(ServerLocks, OnSuchAMountATemporaryIsALeftoverByItsAgeAlone) {
       if (row.held) held.push_back(std::make_unique<testing::HeldInUse>("f/" + std::string(row.name)));
     }
     FaultyFiles files;
-    if (there) files.mounts = testing::mount_line("f");
-    remove_stale_temporaries(files, testing::folder_at(files, "f"), {"RONDDAT", "RONDBAK", "LASTBAK", "LOWDAT"});
+    if (where != kHere) files.mounts = testing::mount_line("f");
+    remove_stale_temporaries(files, testing::folder_at(files, "f"), {"RONDDAT", "RONDBAK", "LASTBAK", "LOWDAT"},
+                             where == kThereWhole);
     for (const auto& row : rows) {
-      EXPECT_EQ(!fs::exists("f/" + std::string(row.name)), there ? row.goes_there : row.goes_here) << row.name;
+      const bool goes = where == kThereWhole || (where == kThere ? row.goes_there : row.goes_here);
+      EXPECT_EQ(!fs::exists("f/" + std::string(row.name)), goes) << row.name;
     }
   }
 }
