@@ -69,6 +69,22 @@ inline std::uint32_t get_be32(const std::string& bytes, std::size_t offset) {
   return v;
 }
 
+// A disc-buoy record (1,987 words) whose word 300 says whose it is, and
+// whose the record in the file `path` is (nullopt where it holds none of
+// that size): two sessions' saves told apart on disk.
+inline std::vector<std::int32_t> record_of(int whose) {
+  std::vector<std::int32_t> words(1987, 0);
+  words[0] = 1987;
+  words[1] = 4;
+  words[300] = whose;
+  return words;
+}
+inline std::optional<int> whose(const std::string& path) {
+  const std::string bytes = slurp(path);
+  if (bytes.size() != 7956) return std::nullopt;
+  return static_cast<int>(get_be32(bytes, 4 + 4 * 300));
+}
+
 // The names a directory holds, but the empty lock file that every save and
 // every replaced file leave in the folders they write in (tested on its
 // own).

@@ -39,20 +39,8 @@ using testing::FaultyFiles;
 // The word of a disc-buoy record that says whose it is.
 constexpr std::size_t kWhoseWord = 300;
 
-std::vector<std::int32_t> record_of(int whose) {
-  std::vector<std::int32_t> words(1987, 0);
-  words[0] = 1987;
-  words[1] = 4;
-  words[kWhoseWord] = whose;
-  return words;
-}
-
-// Whose record the file `path` holds; nullopt when none is there.
-std::optional<int> whose(const std::string& path) {
-  const std::string bytes = testing::slurp(path);
-  if (bytes.size() != 7956) return std::nullopt;
-  return static_cast<int>(testing::get_be32(bytes, 4 + 4 * kWhoseWord));
-}
+using testing::record_of;
+using testing::whose;
 
 // What becomes of a session at the step chosen.
 enum class Fate { kStopped, kFailed, kKilled };

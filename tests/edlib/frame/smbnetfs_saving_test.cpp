@@ -82,20 +82,8 @@ TEST_F(SavesThroughSmbnetfs, ThreeSavesInARowKeepEveryGeneration) {
   EXPECT_EQ(hidden, std::set<std::string>{std::string(kLockFileName)});
 }
 
-// A record of the disc-buoy kind whose word 300 says whose it is, and whose
-// the record in the file `path` is (nullopt where it holds none).
-std::vector<std::int32_t> record_of(int whose) {
-  std::vector<std::int32_t> words(1987, 0);
-  words[0] = 1987;
-  words[1] = 4;
-  words[300] = whose;
-  return words;
-}
-std::optional<int> whose(const fs::path& path) {
-  const std::string bytes = testing::slurp(path.string());
-  if (bytes.size() != 7956) return std::nullopt;
-  return static_cast<int>(testing::get_be32(bytes, 4 + 4 * 300));
-}
+using testing::record_of;
+using testing::whose;
 
 TEST_F(SavesThroughSmbnetfs, ARenameAnotherClientKeepsFromHappeningCostsNoGeneration) {
   // RONDDAT holds record 603, RONDBAK 602, LASTBAK 601, and another client
@@ -135,18 +123,18 @@ TEST_F(SavesThroughSmbnetfs, ARenameAnotherClientKeepsFromHappeningCostsNoGenera
                                     "(RONDBAK now holds what RONDDAT holds; LASTBAK what RONDBAK held).\n"))
         << t.shown();
   }
-  EXPECT_EQ(whose(served / "RONDDAT"), 603);
-  EXPECT_EQ(whose(served / "RONDBAK"), 603);
-  EXPECT_EQ(whose(served / "LASTBAK"), 602);
+  EXPECT_EQ(whose((served / "RONDDAT").string()), 603);
+  EXPECT_EQ(whose((served / "RONDBAK").string()), 603);
+  EXPECT_EQ(whose((served / "LASTBAK").string()), 602);
   // The viewer's close reaches the server after it returns.
   for (int k = 0; k < 100 && share.open_files().find("RONDDAT") != std::string::npos; ++k) {
     std::this_thread::sleep_for(10ms);
   }
   testing::ScriptedSession next("\n");
   EXPECT_EQ(save(606, next), SaveOutcome::kSaved) << next.shown();
-  EXPECT_EQ(whose(served / "RONDDAT"), 606);
-  EXPECT_EQ(whose(served / "RONDBAK"), 603);
-  EXPECT_EQ(whose(served / "LASTBAK"), 602);
+  EXPECT_EQ(whose((served / "RONDDAT").string()), 606);
+  EXPECT_EQ(whose((served / "RONDBAK").string()), 603);
+  EXPECT_EQ(whose((served / "LASTBAK").string()), 602);
 }
 
 }  // namespace

@@ -29,21 +29,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// A record of the disc-buoy kind whose word 300 says whose it is.
-std::vector<std::int32_t> record_of(int whose) {
-  std::vector<std::int32_t> words(1987, 0);
-  words[0] = 1987;
-  words[1] = 4;
-  words[300] = whose;
-  return words;
-}
-
-// Whose the record in the file `path` is; nullopt when it holds none.
-std::optional<int> whose(const std::string& path) {
-  const std::string bytes = testing::slurp(path);
-  if (bytes.size() != 7956) return std::nullopt;
-  return static_cast<int>(testing::get_be32(bytes, 4 + 4 * 300));
-}
+using testing::record_of;
+using testing::whose;
 
 class SavesThroughSshfs : public testing::InTempDir {};
 
