@@ -86,6 +86,7 @@ bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* fro
     if (!model) return false;  // the caller names the file copied
   } else if (kind == FileSystem::Kind::kRegular) {
     // Gone meanwhile (a mount's cache still showed it): a new name.
+    errno = 0;
     model = fs_.protection_at(target);
     if (!model && errno != ENOENT) return fail(to.name(), Refusal::kNoProtection);
   }
