@@ -330,6 +330,12 @@ class FileSystem {
   // (safefiles/access_lists.hpp: keep_previous_holders, from the bits `mode`
   // where given); false, with errno set, when the system refuses.
   virtual bool keep_holders(const Fd& fd, std::optional<unsigned> mode, const PreviousHolders& lost);
+  // The groups of the user `uid` (its own and those the group databases
+  // give it); nullopt where no one knows the user. Who may write in a
+  // folder, and which entries a saved file's list needs, are judged by it.
+  virtual std::optional<std::vector<unsigned>> groups_of(unsigned uid);
+  // The users the group databases make members of the group `gid`.
+  virtual std::vector<unsigned> members_of(unsigned gid);
   // The status of what `at` names, no link followed; false, with errno
   // set, when it cannot be examined.
   virtual bool examine_at(const Place& at, struct stat& st);
