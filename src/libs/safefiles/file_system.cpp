@@ -663,6 +663,11 @@ bool FileSystem::may_write_at(const Place& at) {
   return false;
 }
 
+bool FileSystem::may_write_in(const Folder& folder) {
+  if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0) return true;
+  return errno != EACCES && errno != EPERM && errno != EROFS;
+}
+
 bool FileSystem::may_replace_at(const Place& at) {
   struct stat st {};
   if (fstat_at(at, st) != 0) return errno == ENOENT;

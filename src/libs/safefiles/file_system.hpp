@@ -239,6 +239,11 @@ class FileSystem {
   // write-protected for every user, root included. false with errno set
   // (EACCES, EPERM or EROFS) when it may not.
   bool may_write_at(const Place& at);
+  // Whether this user may make, rename and remove files in `folder`, as
+  // this machine's kernel answers (a network mount's server may still
+  // refuse). false with errno set (EACCES, EPERM or EROFS) when it may
+  // not; any other failure to tell counts as may.
+  bool may_write_in(const Folder& folder);
   // Whether the system lets this user rename a file over `at`, or `at`
   // away: in a sticky folder only the file's owner, the folder's owner and
   // root may. A name that holds nothing counts as free.

@@ -1215,7 +1215,8 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
   // set-group-id team folder, saves in turn name no one in the lists, so a
   // member taken off the team's group may write none of the generations
   // once the others have saved in turn (it keeps read of those it had saved
-  // last). Who is in which group is told to the file layer.
+  // last), and its own save is refused for the folder's reason. Who is in
+  // which group is told to the file layer.
   using User = std::pair<uid_t, gid_t>;
   const User alice{65533, 65533};
   const User bob{65532, 65532};
@@ -1341,6 +1342,8 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
       EXPECT_NE(::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS), 0) << name << " writable: " << testing::list_of(name);
       EXPECT_EQ(::faccessat(AT_FDCWD, name, R_OK, AT_EACCESS), 0) << name << " shut to one that saved it last";
     }
+    save(c.taken_off->first, c.taken_off->second, 999,
+         "     File name: LASTBAK\n     Reason: its folder may not be written\n");
   }
   fs::current_path(dir_);
 }
