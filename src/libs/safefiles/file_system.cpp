@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <ios>
 #include <random>
+#include <sstream>
 #include <streambuf>
 #include <thread>
 
@@ -223,6 +225,27 @@ Fd open_at(const Place& at, int flags, unsigned mode = 0) {
 
 bool too_many_files(int error) { return error == EMFILE || error == ENFILE; }
 
+// Whether `folder` lies on a mount that shows every file as one user's
+// (the one who mounted it), whoever owns it on its server: an SMB share
+// through smbnetfs, as the mount table names its type.
+bool shows_one_owner(FileSystem& fs, const Folder& folder) {
+  struct stat st {};
+  if (::fstat(folder.fd(), &st) != 0) return false;
+  const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+  std::istringstream lines(fs.mount_info());
+  for (std::string line; std::getline(lines, line);) {
+    // id, parent, major:minor, root, mount point, options, optional
+    // fields, "-", type, source, options.
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;) fields.push_back(field);
+    if (fields.size() < 9 || fields[2] != device) continue;
+    const auto dash = std::find(fields.begin() + 6, fields.end(), "-");
+    if (dash != fields.end() && dash + 1 != fields.end() && dash[1] == "fuse.smbnetfs") return true;
+  }
+  return false;
+}
+
 // A temporary's name: the file's, this suffix, and this many characters
 // of kTempChars.
 constexpr std::string_view kTempSuffix = ".kelp";
@@ -380,6 +403,8 @@ Refusal FileSystem::refusal_at(const Place& at, FileStep step, int error) {
     return Refusal::kNotRegular;
   } else if (step == FileStep::kRename && error == EPERM) {
     return Refusal::kNotRenamable;  // a sticky folder's rule
+  } else if (step == FileStep::kWrite && (error == EACCES || error == EPERM) && shows_one_owner(*this, *at.folder)) {
+    return Refusal::refused_by_server();
   } else if (step == FileStep::kWrite && (error == EACCES || error == EPERM) && st.st_uid != ::geteuid() &&
              (st.st_mode & S_IWUSR) != 0) {
     // Its owner may write it: not protected, only not this user's to write.

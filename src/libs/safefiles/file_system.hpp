@@ -93,12 +93,21 @@ struct Refusal {
   };
   Kind kind = kNone;
   unsigned owner = 0;  // kOthersFile: the file's owner
+  // kWriteProtected: refused by the file's server, through a mount that
+  // shows every file as one user's (neither owner nor bits say why).
+  bool by_server = false;
 
   constexpr Refusal(Kind why = kNone) : kind(why) {}  // NOLINT: a reason stands for its refusal
   // Another user's file, `owner`'s, that this user may not write.
   static constexpr Refusal others_file(unsigned owner) {
     Refusal r(kOthersFile);
     r.owner = owner;
+    return r;
+  }
+  // A write its server refuses, through such a mount.
+  static constexpr Refusal refused_by_server() {
+    Refusal r(kWriteProtected);
+    r.by_server = true;
     return r;
   }
   bool operator==(const Refusal&) const = default;
@@ -225,7 +234,10 @@ class FileSystem {
   Kind kind_at(const Place& at);
   // Why the step `step` at `at` failed with the system's error `error`: the
   // name holds no regular file, its folder may not be searched, or what the
-  // error means for that step (refusal_of).
+  // error means for that step (refusal_of). A write refused through a mount
+  // that shows every file as one user's, whoever owns it on its server
+  // (smbnetfs), is its server's refusal: there neither the owner nor the
+  // bits the mount shows say why.
   Refusal refusal_at(const Place& at, FileStep step, int error);
   // Flushes a stream that open_write_at or create_new gave (for create_new
   // down to the disk) and closes it. false when a write, the flush or the

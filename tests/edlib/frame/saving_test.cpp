@@ -452,8 +452,9 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
   // How the file `refused` is at fault: as a user without permission meets
   // it; with no write bit at all (for root too); failing its first read; its
   // protection unreadable; the disk's read error in the real read buffer
-  // (/proc/self/mem, whose first bytes give EIO).
-  enum Fault { kNone, kUnreadable, kUnwritable, kNoWriteBit, kReadError, kUnexaminable, kDiskReadError };
+  // (/proc/self/mem, whose first bytes give EIO); refused by the server of
+  // a mount that shows every file as the saver's own (smbnetfs).
+  enum Fault { kNone, kUnreadable, kUnwritable, kNoWriteBit, kReadError, kUnexaminable, kDiskReadError, kByServer };
   struct Case {
     const char* what;
     int data_status;  // at load: 1 no file, 0 read
@@ -484,6 +485,8 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
       {"oldest generation write-protected", 0, {{"RONDDAT", "data"}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}}, {},
        kUnwritable, "LASTBAK"},
       {"data file without write bits", 0, {{"RONDDAT", "data"}}, {}, kNoWriteBit, "RONDDAT"},
+      {"oldest generation refused by the SMB server behind smbnetfs", 0,
+       {{"RONDDAT", "data"}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}}, {}, kByServer, "LASTBAK"},
       {"both files, the data file without write bits", 0, {{"PIVADAT", "data"}, {"LOWDAT", "low"}}, {}, kNoWriteBit,
        "PIVADAT", false, true},
       {"a read error in the backup copied", 0, {{"RONDDAT", "data"}, {"RONDBAK", "bak"}}, {}, kReadError, "RONDBAK"},
@@ -500,7 +503,8 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
     auto layer = std::make_shared<FaultyFiles>();
     layer->no_lock = c.no_lock;
     if (c.fault == kUnreadable) layer->unreadable = {c.refused};
-    if (c.fault == kUnwritable) layer->unwritable = {c.refused};
+    if (c.fault == kUnwritable || c.fault == kByServer) layer->unwritable = {c.refused};
+    if (c.fault == kByServer) layer->mounts = testing::mount_line(".", "fuse.smbnetfs");
     if (c.fault == kUnexaminable) layer->unexaminable = {c.refused};
     if (c.fault == kReadError) layer->read_errors = {c.refused};
     if (c.fault == kNoWriteBit) fs::permissions(c.refused, fs::perms::owner_read | fs::perms::group_read);
@@ -525,6 +529,10 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
       const bool protected_file = c.fault == kUnwritable || c.fault == kNoWriteBit;
       EXPECT_EQ(t.shown().find("     File name: " + c.refused + "\n     Reason: write-protected\n") != std::string::npos,
                 protected_file)
+          << t.shown();
+      EXPECT_EQ(t.shown().find("     File name: " + c.refused + "\n     Reason: its server does not let you write it\n") !=
+                    std::string::npos,
+                c.fault == kByServer)
           << t.shown();
       EXPECT_NE(t.shown().find("     File name: " + c.refused + "\n"), std::string::npos) << t.shown();
       EXPECT_EQ(t.shown().find("     Reason: it cannot be read whole\n") != std::string::npos,
