@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "test_sshfs.hpp"
 
@@ -22,8 +23,13 @@ namespace kelp::testing {
 class SmbnetfsShare {
  public:
   // clients: how many mounts of the share, each its own client of the
-  // server (as two machines, or two programs on one).
-  explicit SmbnetfsShare(int clients = 1) : base_(make_temp_dir("kelp-smb")), clients_(clients) { start(); }
+  // server (as two machines, or two programs on one). settings: lines of
+  // the share's own section ("force user = nobody\n"), beside the share's
+  // path and write access.
+  explicit SmbnetfsShare(int clients = 1, std::string settings = {})
+      : base_(make_temp_dir("kelp-smb")), settings_(std::move(settings)), clients_(clients) {
+    start();
+  }
   ~SmbnetfsShare() {
     for (int k = 0; k < mounted_; ++k) {
       const std::string at = (base_ / mount_dir(k)).string();
@@ -76,6 +82,11 @@ class SmbnetfsShare {
     for (const char* dir : {"share", "private", "state", "home", "home/.smb"}) {
       std::filesystem::create_directory(base_ / dir);
     }
+    // A share's settings may have the server work in it as another user,
+    // who must reach it; what the server keeps stays its own.
+    std::filesystem::permissions(base_, std::filesystem::perms(0711));
+    std::filesystem::permissions(base_ / "private", std::filesystem::perms(0700));
+    std::filesystem::permissions(base_ / "state", std::filesystem::perms(0700));
     const int probe = listen_on_loopback(port_);
     if (probe < 0) return fail("no free port on loopback");
     ::close(probe);
@@ -89,7 +100,7 @@ class SmbnetfsShare {
                         << "\n  cache directory = " << file("state") << "\n  pid directory = " << file("state")
                         << "\n  ncalrpc dir = " << file("state") << "\n  usershare path =\n"
                         << "  load printers = no\n  printing = bsd\n  printcap name = /dev/null\n"
-                        << "[share]\n  path = " << served().string() << "\n  read only = no\n";
+                        << "[share]\n  path = " << served().string() << "\n  read only = no\n" << settings_;
     // The mount logs in as root, with a password of the test's.
     if (run_program({"/bin/sh", "-c", "printf 'kelp-test\\nkelp-test\\n' | '" + pdbedit + "' -s '" + conf +
                                           "' -a -u root -t"},
@@ -138,6 +149,7 @@ class SmbnetfsShare {
   }
 
   std::filesystem::path base_;
+  std::string settings_;
   std::string why_not_;
   std::string fusermount_;
   int port_ = 0;

@@ -118,13 +118,15 @@ inline std::string list_of(const std::string& path) {
   return list;
 }
 
-// Acts as the user `uid` of the group `gid` alone (effective ids) for as
+// Acts as the user `uid` of the group `gid` (effective ids), and of the
+// supplementary groups `also` where given, else of that group alone, for as
 // long as it lives, root's again after: for tests run as root.
 class AsUser {
  public:
-  explicit AsUser(uid_t uid, gid_t gid) : groups_(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0))) {
+  AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& also = {})
+      : groups_(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0))) {
     EXPECT_GE(::getgroups(static_cast<int>(groups_.size()), groups_.data()), 0);
-    EXPECT_EQ(::setgroups(0, nullptr), 0);
+    EXPECT_EQ(::setgroups(also.size(), also.data()), 0);
     EXPECT_EQ(::setegid(gid), 0);
     EXPECT_EQ(::seteuid(uid), 0);
   }
@@ -310,7 +312,9 @@ class HeldInUse {
 // they are opened to be read (a mount's cache still shows a file removed); a `no_lock` layer cannot lock, as some file
 // systems cannot (pass it as the save's locker). `mounts`, where given, is
 // the mount table it shows (mount_line), and `held_error` fails the
-// exclusive create of a server lock so. `born` records the
+// exclusive create of a server lock so. `groups`, where not empty, says
+// who is in which group in place of the group databases (a user it does
+// not name is known to no one). `born` records the
 // permission bits of every new file as it is created, before anything
 // widens them.
 struct FaultyFiles : FileSystem, FolderLocker {
@@ -352,6 +356,21 @@ struct FaultyFiles : FileSystem, FolderLocker {
   bool smb = false;
   int late_closes = 0;
   std::map<std::string, int> removals_tried;
+  std::map<unsigned, std::vector<unsigned>> groups;  // each user's groups, its own first
+
+  std::optional<std::vector<unsigned>> groups_of(unsigned uid) override {
+    if (groups.empty()) return FileSystem::groups_of(uid);
+    const auto it = groups.find(uid);
+    return it == groups.end() ? std::nullopt : std::optional(it->second);
+  }
+  std::vector<unsigned> members_of(unsigned gid) override {
+    if (groups.empty()) return FileSystem::members_of(gid);
+    std::vector<unsigned> members;
+    for (const auto& [uid, of] : groups) {
+      if (std::ranges::find(of, gid) != of.end()) members.push_back(uid);
+    }
+    return members;
+  }
 
   std::string mount_info() override { return mounts.empty() ? FileSystem::mount_info() : mounts; }
   bool examine_at(const Place& at, struct stat& st) override {

@@ -120,9 +120,14 @@ bool give_mask(acl_t* acl) {
   return false;
 }
 
-// The groups of the user `uid` (its own and those the group database
-// gives it); none where the user database does not know it.
-std::optional<std::vector<gid_t>> groups_of(unsigned uid) {
+const NamedEntry* named(const std::vector<NamedEntry>& entries, unsigned id) {
+  const auto it = std::ranges::find(entries, id, &NamedEntry::id);
+  return it == entries.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::optional<std::vector<unsigned>> groups_in_databases(unsigned uid) {
   std::vector<char> buffer(16384);
   passwd pw{};
   passwd* found = nullptr;
@@ -135,20 +140,41 @@ std::optional<std::vector<gid_t>> groups_of(unsigned uid) {
   for (int tries = 0; tries < 8; ++tries) {
     int count = static_cast<int>(groups.size());
     if (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) >= 0) {
-      groups.resize(static_cast<std::size_t>(count));
-      return groups;
+      return std::vector<unsigned>(groups.begin(), groups.begin() + count);
     }
     groups.resize(static_cast<std::size_t>(std::max(count, 2 * static_cast<int>(groups.size()))));
   }
-  return std::vector<gid_t>{pw.pw_gid};
+  return std::vector<unsigned>{pw.pw_gid};
 }
 
-const NamedEntry* named(const std::vector<NamedEntry>& entries, unsigned id) {
-  const auto it = std::ranges::find(entries, id, &NamedEntry::id);
-  return it == entries.end() ? nullptr : &*it;
+std::vector<unsigned> members_in_databases(unsigned gid) {
+  std::vector<unsigned> members;
+  std::vector<char> buffer(16384);
+  group gr{};
+  group* found = nullptr;
+  while (::getgrgid_r(static_cast<gid_t>(gid), &gr, buffer.data(), buffer.size(), &found) == ERANGE &&
+         buffer.size() < (1u << 20)) {
+    buffer.resize(2 * buffer.size());
+  }
+  std::vector<std::string> names;
+  for (char** name = found != nullptr ? gr.gr_mem : nullptr; name != nullptr && *name != nullptr; ++name) {
+    names.emplace_back(*name);
+  }
+  std::vector<char> user_buffer(16384);
+  passwd pw{};
+  passwd* user = nullptr;
+  for (const std::string& name : names) {
+    if (::getpwnam_r(name.c_str(), &pw, user_buffer.data(), user_buffer.size(), &user) == 0 && user != nullptr) {
+      members.push_back(pw.pw_uid);
+    }
+  }
+  ::setpwent();
+  while (::getpwent_r(&pw, user_buffer.data(), user_buffer.size(), &user) == 0 && user != nullptr) {
+    if (pw.pw_gid == gid && std::ranges::find(members, pw.pw_uid) == members.end()) members.push_back(pw.pw_uid);
+  }
+  ::endpwent();
+  return members;
 }
-
-}  // namespace
 
 FolderWriters writers_in(int folder, const struct stat& st) {
   FolderWriters writers{(st.st_mode & S_IWGRP) != 0, (st.st_mode & S_IWOTH) != 0, {}, {}};
@@ -187,14 +213,14 @@ FolderWriters writers_in(int folder, const struct stat& st) {
   return writers;
 }
 
-bool user_may_write(const FolderWriters& writers, const struct stat& st, unsigned uid) {
+bool user_may_write(const FolderWriters& writers, const struct stat& st, unsigned uid,
+                    const std::optional<std::vector<unsigned>>& groups) {
   if (uid == st.st_uid) return true;
   if (const NamedEntry* user = named(writers.users, uid)) return user->writes;
-  const auto groups = groups_of(uid);
   if (!groups) return false;
   bool matched = false;
   bool writes = false;
-  for (const gid_t gid : *groups) {
+  for (const unsigned gid : *groups) {
     if (gid == st.st_gid) matched = true, writes = writes || writers.group;
     if (const NamedEntry* group = named(writers.groups, gid)) matched = true, writes = writes || group->writes;
   }
@@ -306,6 +332,65 @@ std::optional<unsigned> take(std::map<unsigned, unsigned>& entries, unsigned id)
 // Whether one of the rights `a` and `b` gives all the other gives.
 bool nested(unsigned a, unsigned b) { return (a & b) == a || (a & b) == b; }
 
+// The rights a data file is opened for. Whether an entry is needed is
+// judged by them alone: an execute bit (which an SMB server sets on the
+// files it makes, as their archive bit) opens nothing of such a file.
+constexpr unsigned kReadWrite = 6u;
+
+bool member(const std::vector<unsigned>& groups, unsigned gid) { return std::ranges::find(groups, gid) != groups.end(); }
+
+// The groups this process is judged by: its effective group and its
+// supplementary groups.
+std::vector<unsigned> own_groups() {
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+  const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+  std::vector<unsigned> all{::getegid()};
+  all.insert(all.end(), groups.begin(), groups.begin() + std::max(count, 0));
+  return all;
+}
+
+// What the list `r` lets a user of the groups `groups` that neither owns
+// the file nor is named in it do: a member of the file's group `group` or
+// of a group the list names, what any of those entries gives (each right
+// alone); anyone else, others' rights.
+unsigned by_groups(const Rights& r, unsigned group, const std::vector<unsigned>& groups) {
+  bool matched = false;
+  unsigned rights = 0;
+  if (member(groups, group)) matched = true, rights |= r.group;
+  for (const auto& [id, entry] : r.groups) {
+    if (member(groups, id)) matched = true, rights |= entry;
+  }
+  return matched ? rights : r.others;
+}
+
+// What the list `r` lets the user `uid` of the groups `groups` do with a
+// file owned by `owner` of the group `group`, as the kernel judges it.
+unsigned judged(const Rights& r, unsigned owner, unsigned group, unsigned uid, const std::vector<unsigned>& groups) {
+  if (uid == owner) return r.owner;
+  if (const auto it = r.users.find(uid); it != r.users.end()) return it->second;
+  return by_groups(r, group, groups);
+}
+
+// What a previous holder that had `had` keeps: all of it while the folder
+// lets it write, else all but write, unless others may write too (no one
+// gets less than others for leaving).
+unsigned keeps(unsigned had, bool writes, unsigned others) { return writes ? had : (had & ~2u) | (had & others); }
+
+// Takes out of `r` each named group entry whose members have the same
+// without it, whoever they are: one that gives what others have, and no
+// more than any other entry of the group class (a member it alone matches
+// is judged as others without it, one that matches others too by those).
+void drop_needless_groups(Rights& r) {
+  for (auto it = r.groups.begin(); it != r.groups.end();) {
+    const unsigned rights = it->second;
+    bool needless = ((rights ^ r.others) & kReadWrite) == 0 && (rights & ~r.group & kReadWrite) == 0;
+    for (const auto& [id, other] : r.groups) {
+      needless = needless && (id == it->first || (rights & ~other & kReadWrite) == 0);
+    }
+    it = needless ? r.groups.erase(it) : std::next(it);
+  }
+}
+
 Acl acl_of(const Rights& r) {
   Acl acl(acl_init(static_cast<int>(4 + r.users.size() + r.groups.size())));
   if (acl.get() == nullptr) return acl;
@@ -320,34 +405,32 @@ Acl acl_of(const Rights& r) {
 
 }  // namespace
 
-bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousHolders& lost) {
+unsigned own_rights_by_bits(unsigned mode, unsigned uid, unsigned gid) {
+  if (uid == ::geteuid()) return (mode >> 6) & 7u;
+  return member(own_groups(), gid) ? (mode >> 3) & 7u : mode & 7u;
+}
+
+bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousHolders& lost, const GroupsOf& groups_of) {
   struct stat now {};
   if (::fstat(fd, &now) != 0) return false;
   const Acl from(mode ? acl_from_mode(static_cast<mode_t>(*mode)) : acl_get_fd(fd));
   if (from.get() == nullptr) return false;
   const Rights old = rights_in(from.get());
+  const unsigned saver = now.st_uid;
   Rights kept = old;
-  // This user's own entry counts for nothing now that it owns the file; it
-  // was what this user could do where the owner was another.
-  const auto own = take(kept.users, now.st_uid);
-  if (lost.owner && own) kept.owner = *own;
-  // The previous owner's entry counted for nothing while it was the owner.
-  const bool owner_named = lost.owner && *lost.owner != 0;
-  if (owner_named) take(kept.users, *lost.owner);
-  if (owner_named && lost.owner_writes) kept.users[*lost.owner] = old.owner;
+  // This user owns the file now: it keeps by the owner's entry what the
+  // kernel let it do before, and no more, and its own named entry counts
+  // for nothing. The previous owner's entry counted for nothing while it
+  // was the owner.
+  take(kept.users, saver);
+  if (lost.owner) {
+    kept.owner = judged(old, *lost.owner, lost.group.value_or(now.st_gid), saver, own_groups());
+    take(kept.users, *lost.owner);
+  }
   if (lost.group) {
     // Its members were judged by its own entry, and by a named entry of it
-    // where it had one too: one entry gives at most what one of them gave.
+    // where it had one too: each right of either.
     const auto also = take(kept.groups, *lost.group);
-    const unsigned had = also && nested(old.group, *also) ? old.group | *also : old.group;
-    // One the folder no longer lets write keeps nothing of its own: an
-    // entry only where its members would otherwise have others' rights,
-    // more than they had.
-    if (lost.group_writes) {
-      kept.groups[*lost.group] = had;
-    } else if ((old.others & ~had) != 0) {
-      kept.groups[*lost.group] = had & old.others;
-    }
     // The file's group now. A member of a group the list names was judged by
     // the entries of the groups it is in, never as others; which users are
     // members of which group cannot be known in general (the group
@@ -361,17 +444,28 @@ bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousH
       kept.group = old.others & old.group;
       for (const auto& [id, rights] : old.groups) kept.group &= rights;
     }
+    kept.groups[*lost.group] = keeps(old.group | also.value_or(0u), lost.group_writes, kept.others);
   } else if (const auto it = kept.groups.find(now.st_gid); it != kept.groups.end() && nested(kept.group, it->second)) {
     // A named entry for the file's own group, left by an earlier save.
     kept.group |= it->second;
     kept.groups.erase(it);
   }
-  if (owner_named && !lost.owner_writes) {
-    // Judged now by what the group class and others give: an entry where
-    // any of them gives more than it had.
-    unsigned given = kept.others | kept.group;
-    for (const auto& [id, rights] : kept.groups) given |= rights;
-    if ((given & ~old.owner) != 0) kept.users[*lost.owner] = old.owner & old.others;
+  drop_needless_groups(kept);
+  // The previous owner gets an entry only where the rest of the list would
+  // give it more than it had, or less than it keeps (root needs none).
+  if (lost.owner && *lost.owner != 0) {
+    const unsigned had = old.owner;
+    const unsigned keep = keeps(had, lost.owner_writes, kept.others);
+    const auto groups = groups_of(*lost.owner);
+    const unsigned without = groups ? by_groups(kept, now.st_gid, *groups) : 0u;
+    if (!groups || (((without & ~had) | (keep & ~without)) & kReadWrite) != 0) kept.users[*lost.owner] = keep;
+  }
+  // A named user whom the rest of the list gives the same (an entry an
+  // earlier save gave a member of the file's group) needs none.
+  for (auto it = kept.users.begin(); it != kept.users.end();) {
+    const auto groups = lost.owner && it->first == *lost.owner ? std::nullopt : groups_of(it->first);
+    const bool needless = groups && ((by_groups(kept, now.st_gid, *groups) ^ it->second) & kReadWrite) == 0;
+    it = needless ? kept.users.erase(it) : std::next(it);
   }
   const Acl acl = acl_of(kept);
   return acl.get() != nullptr && acl_set_fd(fd, acl.get()) == 0;

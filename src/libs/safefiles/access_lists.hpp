@@ -9,6 +9,7 @@
 // that keeps no lists has none, and the permission bits say it all.
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,15 +41,25 @@ struct FolderWriters {
 // else from its permission bits.
 FolderWriters writers_in(int folder, const struct stat& st);
 
+// The groups of the user `uid`: its own and those the group databases
+// give it; nullopt where the user database does not know it.
+std::optional<std::vector<unsigned>> groups_in_databases(unsigned uid);
+// The users the group databases make members of the group `gid`: those
+// its entry lists and those whose own group it is.
+std::vector<unsigned> members_in_databases(unsigned gid);
+// Who is in which group, as the file layer is told (FileSystem::groups_of):
+// the groups of a user, nullopt for a user no one knows.
+using GroupsOf = std::function<std::optional<std::vector<unsigned>>(unsigned uid)>;
+
 // Whether the folder whose writers are `writers` and whose status is `st`
-// lets the user `uid` write in it, judged as the kernel judges: its owner
-// (who may change its bits anyway); a user its list names by that entry;
-// a member of its group or of a group its list names by those entries
-// (write where one of them has it); anyone else as others. A user's
-// groups are read from the system's user and group databases; a user
-// they do not know is a member of none and may write only where it is the
-// owner or named with write.
-bool user_may_write(const FolderWriters& writers, const struct stat& st, unsigned uid);
+// lets the user `uid`, of the groups `groups`, write in it, judged as the
+// kernel judges: its owner (who may change its bits anyway); a user its
+// list names by that entry; a member of its group or of a group its list
+// names by those entries (write where one of them has it); anyone else as
+// others. A user no one knows (no groups) is a member of none and may
+// write only where it is the owner or named with write.
+bool user_may_write(const FolderWriters& writers, const struct stat& st, unsigned uid,
+                    const std::optional<std::vector<unsigned>>& groups);
 
 // Whether that folder lets the members of the group `gid` write in it, as
 // far as can be told: the folder's group by its entry, a group its list
@@ -100,6 +111,12 @@ struct PreviousHolders {
   bool group_writes = true;
 };
 
+// What the permission bits `mode` of a file owned by `uid` and of the group
+// `gid` let this process do with it, as the kernel judges them by its
+// effective ids and groups (as owner, as a member of the group, or as
+// others): read 4, write 2, execute 1.
+unsigned own_rights_by_bits(unsigned mode, unsigned uid, unsigned gid);
+
 // Gives the file open on `fd`, made by this user in place of one whose
 // owner or group it could not keep, an access list that keeps what each
 // user could do with the file, as the kernel judged it, and opens it to no
@@ -107,27 +124,31 @@ struct PreviousHolders {
 // else from the list the file has (the one it took from the file it
 // replaces), every entry of its group class within the old mask (a list
 // whose mask granted nothing counts as its bits alone, as the kernel read
-// it). Then:
-// - the previous owner gets a named entry with the rights of the owner's
-//   entry, and the previous group one with those of the group's own entry,
-//   while the folder lets them write in it; one it no longer lets write
-//   keeps nothing of its own: a named entry only where it would otherwise
-//   gain, with what it had within others' rights (root needs no entry);
-// - the new owner, this user, keeps the rights its own named entry gave it
-//   where it had one (it was judged by that entry alone);
+// it). Each right is judged alone: two entries of a member's groups, one
+// for read, one for write, let it read and write the file. Then:
+// - this user, its owner now, gets what the kernel let it do before (by
+//   its own named entry, the entries of its groups, others', or as owner),
+//   by the owner's entry; its own named entry goes;
 // - the file's group, now another, gets the rights of its named entry where
 //   it had one (each of its members was judged by it), and else no more than
 //   each of its members had: what others had, within what each group entry
 //   of the list gave, since any member may also be a member of any group
 //   the list names, and is then judged by those entries, never as others;
-// - a named entry for the file's own owner goes (it counts for nothing), and
-//   one for its own group that it keeps goes into the group's own entry
-//   where one of the two gives all the other gives (two entries a member
-//   matches let it open the file for what one of them gives, not for both
-//   at once);
+// - the previous group gets a named entry with what its members had by its
+//   own entry and a named entry of it (the two fold into one), and the
+//   previous owner one with the rights of the owner's entry; one the folder
+//   no longer lets write keeps them but write, unless others may write;
+// - an entry goes where no one needs it: the previous owner's where, by
+//   the groups `groups_of` gives it, the rest of the list gives it just
+//   that already (a member of the file's group that may do there what it
+//   did as owner); a named user's where the rest gives it the same; a
+//   named group's where it gives what others have and no more than any
+//   other entry of the group class (whoever its members are, they have the
+//   same without it); a named entry for the file's own group that gives
+//   all the group's own entry gives, or no more, folds into it;
 // and the mask is what the entries need (read where they need nothing).
-// false, with errno set, when the list cannot be given; the file then keeps
-// what it had.
-bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousHolders& lost);
+// A user no one knows keeps its entry. false, with errno set, when the
+// list cannot be given; the file then keeps what it had.
+bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousHolders& lost, const GroupsOf& groups_of);
 
 }  // namespace kelp

@@ -70,9 +70,12 @@ bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* fro
   if (kind == FileSystem::Kind::kOther || kind == FileSystem::Kind::kUnknown) {
     return fail(to.name(), fs_.refusal_at(target, FileStep::kWrite, errno));
   }
-  // A file this user could not write in place is not replaced either (the
-  // rename would ask no permission of it), nor one the system would not
-  // let this user rename over: every rename is checked before any moves.
+  // A folder this user may not write in says so first, before any word of
+  // its file (another user's, which the user once could write). A file
+  // this user could not write in place is not replaced either (the rename
+  // would ask no permission of it), nor one the system would not let this
+  // user rename over: every rename is checked before any moves.
+  if (!may_write_in(*target.folder)) return fail(to.name(), refusal_of(errno, FileStep::kCreate));
   if (kind == FileSystem::Kind::kRegular) {
     if (!fs_.may_write_at(target)) return fail(to.name(), fs_.refusal_at(target, FileStep::kWrite, errno));
     if (!fs_.may_replace_at(target)) return fail(to.name(), Refusal::kNotRenamable);

@@ -246,7 +246,10 @@ bool holds(const Place& at, const Fd& fd) {
          open.st_ino == named.st_ino;
 }
 
-bool may_write_in(const Folder& folder) { return ::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0; }
+bool may_write_in(const Folder& folder) {
+  if (::faccessat(folder.fd(), ".", W_OK | X_OK, AT_EACCESS) == 0) return true;
+  return errno != EACCES && errno != EPERM && errno != EROFS;
+}
 
 std::string mount_type(std::string_view mount_info, std::uint64_t dev) {
   const std::string device = std::to_string(major(dev)) + ":" + std::to_string(minor(dev));
@@ -410,6 +413,12 @@ Refusal FileSystem::refusal_at(const Place& at, FileStep step, int error) {
     return Refusal::kInUse;
   } else if (step == FileStep::kRename && error == EPERM) {
     return Refusal::kNotRenamable;  // a sticky folder's rule
+  } else if (step == FileStep::kWrite && (error == EACCES || error == EPERM) &&
+             smb_client(mount_type(mount_info(), st.st_dev))) {
+    // Through an SMB client every file shows as the user's who mounted it,
+    // whoever owns it on the server: neither the owner nor the bits it
+    // shows say why its server refused the write.
+    return Refusal::refused_by_server();
   } else if (step == FileStep::kWrite && (error == EACCES || error == EPERM) && st.st_uid != ::geteuid() &&
              (st.st_mode & S_IWUSR) != 0) {
     // Its owner may write it: not protected, only not this user's to write.
@@ -504,8 +513,18 @@ bool take_protection(FileSystem& fs, const Fd& fd, int folder, const FileSystem:
     struct stat dir {};
     const bool seen = ::fstat(folder, &dir) == 0;
     const FolderWriters writers = seen ? writers_in(folder, dir) : FolderWriters{};
-    lost.owner_writes = seen && lost.owner && user_may_write(writers, dir, *lost.owner);
-    lost.group_writes = seen && lost.group && group_may_write(writers, dir, *lost.group);
+    lost.owner_writes = seen && lost.owner && user_may_write(writers, dir, *lost.owner, fs.groups_of(*lost.owner));
+    // A group the folder lets write by any of its members, one by one where
+    // they can be listed.
+    if (seen && lost.group) {
+      const std::vector<unsigned> members = fs.members_of(*lost.group);
+      lost.group_writes = members.empty() ? group_may_write(writers, dir, *lost.group)
+                                          : std::ranges::any_of(members, [&](unsigned uid) {
+                                              return user_may_write(writers, dir, uid, fs.groups_of(uid));
+                                            });
+    } else {
+      lost.group_writes = false;
+    }
   }
   mode_t mode = from.mode & 0777;
   if (from.acl) {
@@ -514,6 +533,8 @@ bool take_protection(FileSystem& fs, const Fd& fd, int folder, const FileSystem:
     return kept || fs.keep_holders(fd, std::nullopt, lost);
   }
   if (!kept && fs.keep_holders(fd, mode, lost)) return true;
+  // This user, its owner now, keeps what the bits let it do before.
+  if (lost.owner) mode = (mode & ~0700u) | (own_rights_by_bits(from.mode, from.uid, from.gid) << 6);
   // Another group, and the previous group's members now others, have what
   // both had: neither had more before.
   if (lost.group) {
@@ -634,8 +655,12 @@ bool FileSystem::read_acl_on(const Fd& fd, std::optional<std::string>& acl) { re
 bool FileSystem::give_access_list(const Fd& fd, const AccessList& list) { return set_access_list(fd.get(), list); }
 
 bool FileSystem::keep_holders(const Fd& fd, std::optional<unsigned> mode, const PreviousHolders& lost) {
-  return keep_previous_holders(fd.get(), mode, lost);
+  return keep_previous_holders(fd.get(), mode, lost, [this](unsigned uid) { return groups_of(uid); });
 }
+
+std::optional<std::vector<unsigned>> FileSystem::groups_of(unsigned uid) { return groups_in_databases(uid); }
+
+std::vector<unsigned> FileSystem::members_of(unsigned gid) { return members_in_databases(gid); }
 
 bool FileSystem::examine_at(const Place& at, struct stat& st) { return fstat_at(at, st) == 0; }
 

@@ -95,12 +95,21 @@ struct Refusal {
   };
   Kind kind = kNone;
   unsigned owner = 0;  // kOthersFile: the file's owner
+  // kWriteProtected: refused by the file's server, through a mount that
+  // shows every file as one user's (neither owner nor bits say why).
+  bool by_server = false;
 
   constexpr Refusal(Kind why = kNone) : kind(why) {}  // NOLINT: a reason stands for its refusal
   // Another user's file, `owner`'s, that this user may not write.
   static constexpr Refusal others_file(unsigned owner) {
     Refusal r(kOthersFile);
     r.owner = owner;
+    return r;
+  }
+  // A write its server refuses, through such a mount.
+  static constexpr Refusal refused_by_server() {
+    Refusal r(kWriteProtected);
+    r.by_server = true;
     return r;
   }
   bool operator==(const Refusal&) const = default;
@@ -144,8 +153,10 @@ class Resolution {
 // was opened through it.
 bool holds(const Place& at, const Fd& fd);
 
-// Whether this user may make and remove files in `folder`, as this
-// machine's kernel answers.
+// Whether this user may make, rename and remove files in `folder`, as this
+// machine's kernel answers (a network mount's server may still refuse).
+// false with errno set (EACCES, EPERM or EROFS) when it may not; any other
+// failure to tell counts as may.
 bool may_write_in(const Folder& folder);
 
 // The type of the file system on the device `dev`, as the mount table
@@ -153,9 +164,10 @@ bool may_write_in(const Folder& folder);
 // "fuse.sshfs", ...); "" where no line names that device.
 std::string mount_type(std::string_view mount_info, std::uint64_t dev);
 // Whether that type is a FUSE client of an SMB share ("fuse.smbnetfs" and
-// its kin), whose server refuses to rename or remove a file another client
-// holds open and whose client may answer that with another error than
-// EBUSY.
+// its kin): it shows every file as the user's who mounted it, whoever owns
+// it on the server, and the server refuses to rename or remove a file
+// another client holds open, which the client may answer with another
+// error than EBUSY.
 bool smb_client(std::string_view type);
 
 // A name for a temporary beside `target` in its folder: the target's own
@@ -241,7 +253,10 @@ class FileSystem {
   Kind kind_at(const Place& at);
   // Why the step `step` at `at` failed with the system's error `error`: the
   // name holds no regular file, its folder may not be searched, or what the
-  // error means for that step (refusal_of).
+  // error means for that step (refusal_of). A write refused through a mount
+  // that shows every file as one user's, whoever owns it on its server
+  // (smbnetfs), is its server's refusal: there neither the owner nor the
+  // bits the mount shows say why.
   Refusal refusal_at(const Place& at, FileStep step, int error);
   // Flushes a stream that open_write_at or create_new gave (for create_new
   // down to the disk) and closes it. false when a write, the flush or the
@@ -346,6 +361,12 @@ class FileSystem {
   // (safefiles/access_lists.hpp: keep_previous_holders, from the bits `mode`
   // where given); false, with errno set, when the system refuses.
   virtual bool keep_holders(const Fd& fd, std::optional<unsigned> mode, const PreviousHolders& lost);
+  // The groups of the user `uid` (its own and those the group databases
+  // give it); nullopt where no one knows the user. Who may write in a
+  // folder, and which entries a saved file's list needs, are judged by it.
+  virtual std::optional<std::vector<unsigned>> groups_of(unsigned uid);
+  // The users the group databases make members of the group `gid`.
+  virtual std::vector<unsigned> members_of(unsigned gid);
   // The status of what `at` names, no link followed; false, with errno
   // set, when it cannot be examined.
   virtual bool examine_at(const Place& at, struct stat& st);

@@ -237,7 +237,7 @@ std::string user_name(unsigned uid) {
 std::string refusal_words(Refusal why) {
   switch (why.kind) {
     case Refusal::kWriteProtected:
-      return "write-protected";
+      return why.by_server ? "its server does not let you write it" : "write-protected";
     case Refusal::kNotReadable:
       return "it may not be read";
     case Refusal::kForeignLink:

@@ -48,7 +48,8 @@ std::string shown_name(std::string_view name);
 std::string user_name(unsigned uid);
 // The few words a message gives after a file's name for why the file layer
 // refused it: "write-protected", "another user's link in a shared folder",
-// "another user's file (alice's) that you may not write", ...; "" for kNone.
+// "another user's file (alice's) that you may not write", "its server does
+// not let you write it", ...; "" for kNone.
 std::string refusal_words(Refusal why);
 
 // Fatal file error: on msgunit an empty line, " ++> File not found or file

@@ -496,8 +496,9 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
   // How the file `refused` is at fault: as a user without permission meets
   // it; with no write bit at all (for root too); failing its first read; its
   // protection unreadable; the disk's read error in the real read buffer
-  // (/proc/self/mem, whose first bytes give EIO).
-  enum Fault { kNone, kUnreadable, kUnwritable, kNoWriteBit, kReadError, kUnexaminable, kDiskReadError };
+  // (/proc/self/mem, whose first bytes give EIO); refused by the server of
+  // a mount that shows every file as the saver's own (smbnetfs).
+  enum Fault { kNone, kUnreadable, kUnwritable, kNoWriteBit, kReadError, kUnexaminable, kDiskReadError, kByServer };
   struct Case {
     const char* what;
     int data_status;  // at load: 1 no file, 0 read
@@ -533,6 +534,8 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
       {"oldest generation write-protected", 0, {{"RONDDAT", "data"}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}}, {},
        kUnwritable, "LASTBAK"},
       {"data file without write bits", 0, {{"RONDDAT", "data"}}, {}, kNoWriteBit, "RONDDAT"},
+      {"oldest generation refused by the SMB server behind smbnetfs", 0,
+       {{"RONDDAT", "data"}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}}, {}, kByServer, "LASTBAK"},
       {"both files, the data file without write bits", 0, {{"PIVADAT", "data"}, {"LOWDAT", "low"}}, {}, kNoWriteBit,
        "PIVADAT", false, true},
       {"a read error in the backup copied", 0, {{"RONDDAT", "data"}, {"RONDBAK", "bak"}}, {}, kReadError, "RONDBAK"},
@@ -550,7 +553,8 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
     layer->no_lock = c.no_lock;
     if (!c.gone.empty()) layer->gone_at_open = {c.gone};
     if (c.fault == kUnreadable) layer->unreadable = {c.refused};
-    if (c.fault == kUnwritable) layer->unwritable = {c.refused};
+    if (c.fault == kUnwritable || c.fault == kByServer) layer->unwritable = {c.refused};
+    if (c.fault == kByServer) layer->mounts = testing::mount_line(".", "fuse.smbnetfs");
     if (c.fault == kUnexaminable) layer->unexaminable = {c.refused};
     if (c.fault == kReadError) layer->read_errors = {c.refused};
     if (c.fault == kNoWriteBit) fs::permissions(c.refused, fs::perms::owner_read | fs::perms::group_read);
@@ -574,6 +578,10 @@ TEST_F(Saving, TheDiskAtTheSaveDecidesWhichGenerationsMove) {
       const bool protected_file = c.fault == kUnwritable || c.fault == kNoWriteBit;
       EXPECT_EQ(t.shown().find("     File name: " + c.refused + "\n     Reason: write-protected\n") != std::string::npos,
                 protected_file)
+          << t.shown();
+      EXPECT_EQ(t.shown().find("     File name: " + c.refused + "\n     Reason: its server does not let you write it\n") !=
+                    std::string::npos,
+                c.fault == kByServer)
           << t.shown();
       EXPECT_NE(t.shown().find("     File name: " + c.refused + "\n"), std::string::npos) << t.shown();
       EXPECT_EQ(t.shown().find("     Reason: it cannot be read whole\n") != std::string::npos,
@@ -651,6 +659,8 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
   const unsigned my_group = ::getegid();
   const std::pair<unsigned, unsigned> theirs{65533, 65533};
   const std::pair<unsigned, unsigned> their_group{me, 65533};
+  // An entry of the saver's own: it could write what it saved.
+  const std::string saver = "u:" + std::to_string(me) + ":rw-";
   struct Case {
     const char* what;
     P data;  // P::unknown: no data file
@@ -661,7 +671,10 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     int read_error = 0;                 // every new file's list fails to be read so
     std::optional<std::pair<unsigned, unsigned>> owner = {};  // the files show this owner and group
     bool no_lists = false;              // no list can be given
-    bool left = false;                  // the folder no longer lets the user and group 65533 write
+    // The folder's list: by default it lets the user and the group 65533 write.
+    const char* folder = "u::rwx,u:65533:rwx,g::rwx,g:65533:rwx,m::rwx,o::---";
+    std::vector<unsigned> their_groups = {65533};      // the groups of the user 65533
+    std::vector<unsigned> colleague_groups = {65532};  // those of the user 65532
     std::optional<P> perms_after = {};  // the data file's bits after, where they change
     std::optional<std::string> list_after = {};  // its list after, where it changes ("": none)
   };
@@ -689,35 +702,49 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
       {.what = "its group not kept, a list that shares it", .data = rw_rw, .backup = rw_rw,
        .data_list = "u::rw-,u:65530:rw-,g::r--,m::rw-,o::---", .owner = their_group,
        .list_after = "u::rw-,u:65530:rw-,g::---,g:65533:r--,m::rw-,o::---"},
-      {.what = "its group not kept, which has an entry of its own too", .data = rw_rw, .backup = rw_rw,
-       .data_list = "u::rw-,g::r--,g:65533:-w-,m::rw-,o::---", .owner = their_group, .perms_after = rw_r,
-       .list_after = "u::rw-,g::---,g:65533:r--,m::r--,o::---"},
-      {.what = "its group not kept, a group the list shuts out", .data = rw_r_r, .backup = rw_r_r,
-       .data_list = "u::rw-,g::r--,g:65531:---,m::r--,o::r--", .owner = theirs, .perms_after = rw_rw | P::others_read,
-       .list_after = "u::rw-,u:65533:rw-,g::---,g:65531:---,g:65533:r--,m::rw-,o::r--"},
-      {.what = "its owner and group taken off, the group below others", .data = rw | P::others_read,
-       .backup = rw_r_r, .data_list = "u::rw-,u:65530:rw-,g::---,m::rw-,o::r--", .owner = theirs,
-       .left = true, .perms_after = rw_rw | P::others_read,
-       .list_after = "u::rw-,u:65530:rw-,g::---,g:65533:---,m::rw-,o::r--"},
+      {.what = "its group not kept, which has an entry of its own too: each right of either", .data = rw_rw,
+       .backup = rw_rw, .data_list = "u::rw-,g::r--,g:65533:-w-,m::rw-,o::---", .owner = their_group,
+       .list_after = "u::rw-,g::---,g:65533:rw-,m::rw-,o::---"},
+      {.what = "its group not kept, named as a folder's default list naming its own group names it", .data = rw_rw,
+       .backup = rw_rw, .data_list = "u::rw-,g::r--,g:65533:rw-,m::rw-,o::---", .owner = their_group,
+       .list_after = "u::rw-,g::---,g:65533:rw-,m::rw-,o::---"},
+      {.what = "its group kept (as in a set-group-id folder), named as such a default list names it",
+       .data = rw_rw, .backup = rw_rw, .data_list = "u::rw-,g::r--,g:" + std::to_string(my_group) + ":rw-,m::rw-,o::---",
+       .owner = std::pair{65533u, my_group}, .list_after = "u::rw-,u:65533:rw-,g::rw-,m::rw-,o::---"},
+      {.what = "its group not kept, a group the list shuts out", .data = rw_rw | P::others_read,
+       .backup = rw_rw | P::others_read, .data_list = "u::rw-," + saver + ",g::r--,g:65531:---,m::rw-,o::r--",
+       .owner = theirs, .list_after = "u::rw-,u:65533:rw-,g::---,g:65531:---,g:65533:r--,m::rw-,o::r--"},
+      {.what = "its owner and group taken off keep all but write, the group below others",
+       .data = rw_rw | P::others_read, .backup = rw_rw | P::others_read,
+       .data_list = "u::rw-," + saver + ",u:65530:rw-,g::---,m::rw-,o::r--", .owner = theirs,
+       .folder = "u::rwx,u:65533:r-x,g::rwx,g:65533:r-x,m::rwx,o::---",
+       .list_after = "u::rw-,u:65530:rw-,u:65533:r--,g::---,g:65533:---,m::rw-,o::r--"},
+      {.what = "its group not kept, one the folder took off", .data = rw_rw, .backup = rw_rw,
+       .owner = std::pair{me, 65532u}, .perms_after = rw_r, .list_after = "u::rw-,g::---,g:65532:r--,m::r--,o::---"},
       {.what = "its owner not kept, its group's two entries", .data = rw_rw, .backup = rw_rw,
        .data_list = "u::rw-,g::r--,g:" + std::to_string(my_group) + ":-w-,m::rw-,o::---",
        .owner = std::pair{65533u, my_group},
        .list_after = "u::rw-,u:65533:rw-,g::r--,g:" + std::to_string(my_group) + ":-w-,m::rw-,o::---"},
-      {.what = "its owner not kept", .data = rw_r, .backup = rw_r, .owner = std::pair{65533u, my_group},
-       .perms_after = rw_rw, .list_after = "u::rw-,u:65533:rw-,g::r--,m::rw-,o::---"},
-      {.what = "its owner and group not kept, an entry beyond the mask", .data = rw_r_r, .backup = rw_r_r,
-       .data_list = "u::rw-,u:65533:r--,u:65530:rwx,g::r--,m::r--,o::r--", .owner = theirs,
-       .perms_after = rw_rw | P::others_read,
-       .list_after = "u::rw-,u:65530:r--,u:65533:rw-,g::r--,g:65533:r--,m::rw-,o::r--"},
+      {.what = "its owner not kept", .data = rw_rw, .backup = rw_rw, .owner = std::pair{65533u, my_group},
+       .list_after = "u::rw-,u:65533:rw-,g::rw-,m::rw-,o::---"},
+      {.what = "its owner not kept, a member of its group", .data = rw_rw, .backup = rw_rw,
+       .owner = std::pair{65533u, my_group}, .their_groups = {65533, my_group}},
+      {.what = "its owner not kept, an earlier save's entry for a member of its group", .data = rw_rw,
+       .backup = rw_rw, .data_list = "u::rw-,u:65532:rw-,g::rw-,m::rw-,o::---", .owner = std::pair{65533u, my_group},
+       .their_groups = {65533, my_group}, .colleague_groups = {65532, my_group}, .list_after = ""},
+      {.what = "its owner and group not kept, an entry beyond the mask", .data = rw_r | P::others_read | P::others_write,
+       .backup = rw_r | P::others_read | P::others_write, .data_list = "u::rw-,u:65533:r--,u:65530:rwx,g::r--,m::r--,o::rw-", .owner = theirs,
+       .perms_after = rw_rw | P::others_read | P::others_write,
+       .list_after = "u::rw-,u:65530:r--,u:65533:rw-,g::r--,g:65533:r--,m::rw-,o::rw-"},
       {.what = "its owner and group not kept, the saver and its group named by an earlier save", .data = rw_r,
        .backup = rw_r,
-       .data_list = "u::rw-,u:" + std::to_string(me) + ":rw-,g::r--,g:" + std::to_string(my_group) +
-                    ":-w-,m::rw-,o::---",
+       .data_list = "u::rw-," + saver + ",g::r--,g:" + std::to_string(my_group) + ":-w-,m::rw-,o::---",
        .owner = theirs, .perms_after = rw_rw, .list_after = "u::rw-,u:65533:rw-,g::-w-,g:65533:r--,m::rw-,o::---"},
-      {.what = "root's, not kept", .data = rw_r, .backup = rw_r, .owner = std::pair{0u, my_group}},
-      {.what = "its owner and group not kept, no list to be had", .data = rw_r, .backup = rw_r, .owner = theirs,
-       .no_lists = true, .perms_after = rw},
-      {.what = "its owner and group not kept, no list to be had, others may read", .data = rw_r_r, .backup = rw_r_r,
+      {.what = "root's, not kept", .data = rw_rw, .backup = rw_rw, .owner = std::pair{0u, my_group}},
+      {.what = "its owner and group not kept, no list to be had", .data = rw | P::others_read | P::others_write,
+       .backup = rw | P::others_read | P::others_write, .owner = theirs, .no_lists = true, .perms_after = rw},
+      {.what = "its owner and group not kept, no list to be had, its group and others may write",
+       .data = rw_rw | P::others_read | P::others_write, .backup = rw_rw | P::others_read | P::others_write,
        .owner = theirs, .no_lists = true},
   };
   const UmaskGuard mask(027);
@@ -728,8 +755,7 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     ::removexattr(".", "system.posix_acl_default");
     const bool present = c.data != P::unknown;
     // The folder's writers of the day.
-    if (!testing::set_list(".", c.left ? "u::rwx,u:65533:r-x,g::rwx,g:65533:r-x,m::rwx,o::---"
-                                       : "u::rwx,u:65533:rwx,g::rwx,g:65533:rwx,m::rwx,o::---")) {
+    if (!testing::set_list(".", c.folder)) {
       GTEST_SKIP() << "the test folder's file system keeps no access lists";
     }
     if (present) {
@@ -752,6 +778,7 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     layer->shown_owner = c.owner;
     layer->no_owners = c.owner.has_value();  // as an ordinary user's save meets another's file, also as root
     layer->no_lists_given = c.no_lists;
+    layer->groups = {{65533, c.their_groups}, {65532, c.colleague_groups}, {65530, {65530}}};
     t.s.set_files(layer);
     LoadTimeCopy copy;
     load(t.s, copy, 4, 1987, present ? 0 : 1);
@@ -1239,8 +1266,14 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
   // group's folder whose members keep the umask 022, the first member's
   // data file is another user's to the next member, whose save is refused
   // before any file moves, naming the file and its owner. A data file its
-  // owner keeps read-only for itself and open to a colleague by a named
-  // entry stays so through the colleague's saves.
+  // owner keeps read-only for itself and open to a colleague, by a named
+  // entry or by the team's group (0460), stays so through the colleague's
+  // saves, and the colleague may write every generation it saved. In a
+  // set-group-id team folder, saves in turn name no one in the lists, so a
+  // member taken off the team's group may write none of the generations
+  // once the others have saved in turn (it keeps read of those it had saved
+  // last), and its own save is refused for the folder's reason. Who is in
+  // which group is told to the file layer.
   using User = std::pair<uid_t, gid_t>;
   const User alice{65533, 65533};
   const User bob{65532, 65532};
@@ -1256,7 +1289,9 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     mode_t umask = 027;
     bool set_group_id = false;
     const char* refused = nullptr;  // the second save's refusal
-    std::set<uid_t> readers = {};   // may only read the data file once it is given its list, and save not
+    std::set<uid_t> readers = {};   // may only read the data file once it is given its list or bits, and save not
+    std::optional<mode_t> data_mode = {};  // the bits given to the data file after its first save
+    std::optional<User> taken_off = {};    // taken off the team's group after the rounds, with a group of its own
   } cases[] = {
       {"the owner shares its folder, by default too", "u::rwx,u:65532:rwx,g::---,m::rwx,o::---", true,
        {alice, bob}},
@@ -1268,6 +1303,11 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
        nullptr, 022, true, "     File name: RONDDAT\n     Reason: another user's file (user 65533's) that you may not write\n"},
       {"the owner keeps the data file read-only for itself", "u::rwx,u:65532:rwx,g::---,m::rwx,o::---", false,
        {alice, bob}, "u::r--,u:65532:rw-,g::---,m::rw-,o::---", 022, false, nullptr, {alice.first}},
+      {"the owner keeps the data file read-only for itself and open to the team's group (0460)",
+       "u::rwx,g::rwx,o::---", false, {{alice.first, 65531}, member}, nullptr, 002, true, nullptr, {alice.first},
+       0460},
+      {"a set-group-id team folder, a member taken off its group after saves in turn", "u::rwx,g::rwx,o::r-x",
+       false, {{alice.first, 65531}, {eve.first, 65531}, member}, nullptr, 007, true, nullptr, {}, {}, bob},
   };
   fs::permissions(dir_, fs::perms(0711));
   for (const auto& c : cases) {
@@ -1283,46 +1323,84 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     if (c.set_group_id) fs::permissions("proj", fs::perms::set_gid, fs::perm_options::add);
     fs::current_path(dir_ / "proj");
     const UmaskGuard mask(c.umask);
+    std::vector<User> team = c.team;
+    const auto layer = std::make_shared<FaultyFiles>();
+    const auto tell = [&] {
+      layer->groups = {{carol.first, {carol.second}}};
+      for (const auto& [uid, gid] : team) layer->groups[uid] = {gid};
+    };
+    tell();
+    const auto save = [&](uid_t uid, gid_t gid, int serial, const char* refused) {
+      ScriptedSession t("\n\n\n");
+      t.s.set_files(layer);
+      LoadTimeCopy copy;
+      load(t.s, copy, 4, 1987, fs::exists("RONDDAT") ? 0 : 1);
+      t.s.tpcm.i(300) = serial;
+      t.s.tpcm.i(kNavCode) = -2;
+      const std::string before = read("RONDDAT");
+      {
+        const AsUser saver(uid, gid);
+        EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), refused ? 1 : 0) << t.shown();
+      }
+      if (refused) {
+        EXPECT_NE(t.shown().find(refused), std::string::npos) << t.shown();
+        EXPECT_TRUE(read("RONDDAT") == before);
+      }
+    };
+    // What each member may do with every generation, as the kernel answers.
+    const auto check = [&](const std::vector<User>& members) {
+      for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
+        if (!fs::exists(name)) continue;
+        for (const auto& [who, group] : members) {
+          const AsUser as(who, group);
+          const bool reader = c.readers.contains(who) && (c.data_list || c.data_mode);
+          EXPECT_EQ(::faccessat(AT_FDCWD, name, R_OK | (reader ? 0 : W_OK), AT_EACCESS), 0)
+              << name << " shut to " << who << ": " << testing::list_of(name);
+          EXPECT_TRUE(!reader || ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) << name << " opened to " << who;
+        }
+        const AsUser as(carol.first, carol.second);
+        EXPECT_NE(::faccessat(AT_FDCWD, name, R_OK, AT_EACCESS), 0) << name << " opened to an outsider";
+      }
+    };
     bool refused_once = false;
     for (int round = 0; round < 3 && !refused_once; ++round) {
-      for (const auto& [uid, gid] : c.team) {
+      for (const auto& [uid, gid] : team) {
         SCOPED_TRACE("round " + std::to_string(round) + ", saved by " + std::to_string(uid));
-        ScriptedSession t("\n\n\n");
-        LoadTimeCopy copy;
-        load(t.s, copy, 4, 1987, fs::exists("RONDDAT") ? 0 : 1);
-        t.s.tpcm.i(300) = 100 * round + static_cast<int>(uid % 100);
-        t.s.tpcm.i(kNavCode) = -2;
-        const bool refused = c.refused && uid != c.team[0].first;
+        const bool refused = c.refused && uid != team[0].first;
         if (c.readers.contains(uid) && fs::exists("RONDDAT")) continue;
-        const std::string before = read("RONDDAT");
-        {
-          const AsUser saver(uid, gid);
-          EXPECT_EQ(finish(t.s, disc_identity(), copy, FinishArgs{}), refused ? 1 : 0) << t.shown();
-        }
+        save(uid, gid, 100 * round + static_cast<int>(uid % 100), refused ? c.refused : nullptr);
         if (refused) {
-          EXPECT_NE(t.shown().find(c.refused), std::string::npos) << t.shown();
-          EXPECT_TRUE(read("RONDDAT") == before);
           EXPECT_FALSE(fs::exists("RONDBAK"));
           refused_once = true;
           break;
         }
-        if (c.data_list && round == 0 && uid == c.team[0].first) {
-          ASSERT_TRUE(testing::set_list("RONDDAT", c.data_list));
-        }
-        for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
-          if (!fs::exists(name) || c.refused) continue;
-          for (const auto& [who, group] : c.team) {
-            const AsUser as(who, group);
-            const bool reader = c.readers.contains(who) && c.data_list;
-            EXPECT_EQ(::faccessat(AT_FDCWD, name, R_OK | (reader ? 0 : W_OK), AT_EACCESS), 0)
-                << name << " shut to " << who << ": " << testing::list_of(name);
-            EXPECT_TRUE(!reader || ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) << name << " opened to " << who;
+        if (round == 0 && uid == team[0].first) {
+          if (c.data_list) {
+            ASSERT_TRUE(testing::set_list("RONDDAT", c.data_list));
           }
-          const AsUser as(carol.first, carol.second);
-          EXPECT_NE(::faccessat(AT_FDCWD, name, R_OK, AT_EACCESS), 0) << name << " opened to an outsider";
+          if (c.data_mode) fs::permissions("RONDDAT", fs::perms(*c.data_mode));
         }
+        if (!c.refused) check(team);
       }
     }
+    if (!c.taken_off) continue;
+    // Root takes the member off the team's group: the others save in turn,
+    // and it may write no generation, nor save.
+    std::erase(team, User{c.taken_off->first, team[0].second});
+    tell();
+    layer->groups[c.taken_off->first] = {c.taken_off->second};
+    for (const auto& [uid, gid] : team) {
+      SCOPED_TRACE("after it was taken off, saved by " + std::to_string(uid));
+      save(uid, gid, 900 + static_cast<int>(uid % 100), nullptr);
+      check(team);
+    }
+    for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
+      const AsUser as(c.taken_off->first, c.taken_off->second);
+      EXPECT_NE(::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS), 0) << name << " writable: " << testing::list_of(name);
+      EXPECT_EQ(::faccessat(AT_FDCWD, name, R_OK, AT_EACCESS), 0) << name << " shut to one that saved it last";
+    }
+    save(c.taken_off->first, c.taken_off->second, 999,
+         "     File name: LASTBAK\n     Reason: its folder may not be written\n");
   }
   fs::current_path(dir_);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +29,13 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 class SavesThroughSmbnetfs : public testing::InTempDir {};
+
+// Restores the process's umask however a test ends.
+struct UmaskGuard {
+  explicit UmaskGuard(mode_t mask) : old(::umask(mask)) {}
+  ~UmaskGuard() { ::umask(old); }
+  mode_t old;
+};
 
 TEST_F(SavesThroughSmbnetfs, ThreeSavesInARowKeepEveryGeneration) {
   // A folder on an SMB share reached through smbnetfs (a samba server of the
@@ -135,6 +144,103 @@ TEST_F(SavesThroughSmbnetfs, ARenameAnotherClientKeepsFromHappeningCostsNoGenera
   EXPECT_EQ(whose((served / "RONDDAT").string()), 606);
   EXPECT_EQ(whose((served / "RONDBAK").string()), 603);
   EXPECT_EQ(whose((served / "LASTBAK").string()), 602);
+}
+
+TEST_F(SavesThroughSmbnetfs, AShareSetForATeamKeepsEveryMembersRights) {
+  // Two members save in turn, three rounds: one on the server's own disk
+  // (uid 65533), one through smbnetfs, as whom the server works in the
+  // share (samba's `force user`). A save through the mount can keep neither
+  // a file's bits nor its list: the server makes each new file by the
+  // share's settings. In a set-group-id folder of the team's group, a share
+  // that gives new files the group's write (`force create mode`, or
+  // `inherit permissions`) keeps every member's rights, and so does one
+  // that gives them the folder's default list (`inherit acls`) where that
+  // list names every member, the folder's owner too. A plain share leaves
+  // its files to the team to read only: the member on the server's disk is
+  // refused, naming the owner it knows, and the member through the mount,
+  // refused a file of the other's, is told that the server refuses it (the
+  // mount shows every file as root's).
+  const passwd* daemon = ::getpwnam("daemon");
+  if (daemon == nullptr) GTEST_SKIP() << "the machine has no user daemon for the server to work in the share as";
+  using User = std::pair<uid_t, gid_t>;
+  // daemon's group is the team's.
+  const User through{daemon->pw_uid, daemon->pw_gid};
+  const User member{65533, daemon->pw_gid};
+  const std::string named = "u::rwx,u:65533:rwx,u:" + std::to_string(through.first) + ":rwx,g::---,m::rwx,o::---";
+  const std::string as_daemon = "  force user = daemon\n";
+  const struct {
+    const char* what;
+    std::string settings;
+    User owner;  // the folder's owner and group
+    mode_t folder;
+    std::string list;  // the folder's list, its default list too; "" none
+    mode_t umask = 002;  // the member on the server's disk keeps it
+    const char* refused = nullptr;  // the second member's refusal
+  } cases[] = {
+      {"a plain share", as_daemon, {0, through.second}, 02770, "", 002,
+       "     File name: RONDDAT\n     Reason: another user's file (daemon's) that you may not write\n"},
+      {"a plain share, the other member's files its own to write", as_daemon, {0, through.second}, 02770, "", 022,
+       "     File name: RONDDAT\n     Reason: its server does not let you write it\n"},
+      {"the group's write forced", as_daemon + "  create mask = 0770\n  force create mode = 0660\n",
+       {0, through.second}, 02770, ""},
+      {"permissions inherited", as_daemon + "  inherit permissions = yes\n", {0, through.second}, 02770, ""},
+      {"lists inherited", as_daemon + "  inherit acls = yes\n", {65533, 65533}, 0770, named, 022},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::SmbnetfsShare share(1, c.settings);
+    if (!share.why_not().empty()) GTEST_SKIP() << share.why_not();
+    const fs::path served = share.served() / "team";
+    fs::create_directory(served);
+    ASSERT_EQ(::chown(served.c_str(), c.owner.first, c.owner.second), 0);
+    fs::permissions(served, fs::perms(c.folder));
+    if (!c.list.empty()) {
+      ASSERT_TRUE(testing::set_list(served.string(), c.list.c_str()));
+      ASSERT_TRUE(testing::set_list(served.string(), c.list.c_str(), true));
+    }
+    const UmaskGuard umask(c.umask);
+    const std::vector<User> team = {through, member};
+    // The member on the server's disk saves first, where the other member
+    // is to be refused its file.
+    const bool other_first = c.refused != nullptr && std::string(c.refused).find("server") != std::string::npos;
+    for (int save = 0; save < 6; ++save) {
+      const bool through = (save % 2 == 0) != other_first;
+      SCOPED_TRACE("save " + std::to_string(save) + (through ? " through the mount" : " on the server's disk"));
+      testing::ScriptedSession t("\n\n\n");
+      const std::vector<std::int32_t> record(1987, save);
+      std::optional<DiskStamp> on_disk;
+      std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", record, on_disk}};
+      const bool refused = c.refused != nullptr && save == 1;
+      SaveOutcome outcome = SaveOutcome::kSaved;
+      if (through) {
+        fs::current_path(share.mount() / "team");
+        outcome = save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 30s});
+      } else {
+        fs::current_path(served);
+        const testing::AsUser as(member.first, member.second);
+        outcome = save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 30s});
+      }
+      fs::current_path(dir_);
+      if (refused) {
+        EXPECT_NE(outcome, SaveOutcome::kSaved);
+        EXPECT_NE(t.shown().find(c.refused), std::string::npos) << t.shown();
+        break;
+      }
+      EXPECT_EQ(outcome, SaveOutcome::kSaved) << t.shown();
+      // On the server's disk both members may read and write every
+      // generation, and by the team's group no list names a member.
+      for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
+        const fs::path file = served / name;
+        if (!fs::exists(file)) continue;
+        EXPECT_TRUE(!c.list.empty() || testing::list_of(file).find(",u:") == std::string::npos)
+            << name << ": " << testing::list_of(file);
+        for (const auto& [uid, gid] : team) {
+          const testing::AsUser as(uid, gid);
+          EXPECT_EQ(::access(file.c_str(), R_OK | W_OK), 0) << name << " shut to " << uid << ": " << testing::list_of(file);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
