@@ -14,6 +14,8 @@
 #include <sstream>
 #include <vector>
 
+#include "safefiles/held_signals.hpp"
+
 namespace kelp {
 
 namespace {
@@ -38,7 +40,6 @@ std::chrono::system_clock::time_point changed_of(const struct stat& st) {
 struct Found {
   std::optional<std::string> says;
   std::chrono::system_clock::time_point changed;
-  bool operator==(const Found&) const = default;
 };
 
 // The server lock at `at`, read through an open descriptor, which shows
@@ -277,8 +278,13 @@ bool same_lock(const Found& moved, const Found& found) {
 // where it is the very file judged; another session's lock, made there
 // meanwhile, is put back (where a link cannot, by a rename while the name
 // is free), so that two sessions judging one leftover never remove each
-// other's. `why` says why this user may not remove it (kRefused).
+// other's. The ending signals are held until then: an interrupt never
+// leaves another session's lock aside (a kill that cannot be held leaves
+// it there, and that session takes its lock again before any file moves;
+// the next save removes the name aside as a temporary of the lock's).
+// `why` says why this user may not remove it (kRefused).
 Removal remove_leftover(FileSystem& fs, const Place& at, const Found& found, Refusal& why) {
+  const HeldSignals held;
   const Place aside = temporary_beside(at);
   if (!fs.rename_at(at, aside)) {
     if (errno == ENOENT) return Removal::kGone;

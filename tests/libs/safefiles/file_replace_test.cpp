@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "safefiles/server_lock.hpp"
 #include "test_session.hpp"
 #include "test_tempdir.hpp"
 
@@ -898,12 +900,19 @@ struct Interrupting : testing::FaultyFiles {
   static inline std::string born;
   static inline bool born_left = false;
   static inline unsigned lock_bits = 0;  // of open/.kelp-save.lock; 0: not there
+  // Another session's server lock takes a leftover's place just before it
+  // is moved aside.
+  static inline bool rival = false;
   Fd create_exclusive(const Place& at, unsigned mode) override {
     Fd fd = FileSystem::create_exclusive(at, mode);
     if (std::exchange(at_birth, false)) born = at.path(), ::raise(signal);
     return fd;
   }
   bool rename_at(const Place& from, const Place& to) override {
+    if (from.leaf == kServerLockName && std::exchange(rival, false)) {
+      fs::remove(from.path());
+      testing::write_file(from.path(), "lap 77 aa\n");
+    }
     if (renamed == 0 && seen_at < 0) ::raise(signal);
     return FileSystem::rename_at(from, to) && ++renamed > 0;
   }
@@ -977,6 +986,31 @@ TEST_F(FileReplace, AnEndingSignalTakesEffectOnlyAfterTheStepsItWouldCutInTwo) {
     files.link_error = 0;
     EXPECT_EQ(Interrupting::lock_bits, 0666u);
     fs::remove_all("open");
+    // So does the removal of a leftover server lock, from its move aside to
+    // the putting back of another session's lock made in its place: the
+    // signal finds that lock at its name, and nothing aside.
+    fs::create_directory("left");
+    const std::string held = "left/" + std::string(kServerLockName);
+    testing::write_file(held, "desk 4242 9f3c\n");
+    const auto long_ago = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - std::chrono::hours(1));
+    const timespec times[2] = {{0, UTIME_OMIT}, {long_ago, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, held.c_str(), times, 0), 0);
+    Interrupting::renamed = 0;
+    Interrupting::seen_at = -1;
+    Interrupting::rival = true;
+    noting.sa_handler = [](int) {
+      Interrupting::seen_at = Interrupting::renamed;
+      Interrupting::born_left = testing::entries_of("left") != std::set<std::string>{std::string(kServerLockName)} ||
+                                testing::slurp("left/" + std::string(kServerLockName)) != "lap 77 aa\n";
+    };
+    ASSERT_EQ(::sigaction(sig, &noting, &old), 0);
+    EXPECT_EQ(take_server_lock(files, testing::folder_at(files, "left"), {}, std::chrono::steady_clock::now(), {})
+                  .failure,
+              ServerLockTry::Failure::kStillHeld);
+    ::sigaction(sig, &old, nullptr);
+    EXPECT_GE(Interrupting::seen_at, 1);
+    EXPECT_FALSE(Interrupting::born_left);
+    fs::remove_all("left");
   }
 }
 
