@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "edlib/frame/saving.hpp"
@@ -149,19 +150,26 @@ struct SteppedFiles : FaultyFiles {
 
 // How a session's save ended: what finish returned, what the screen
 // showed, and the last line it showed when its input ended after a save
-// that was not made.
+// that was not made; and of its first save, where it saved again: what
+// finish returned, the screen, and the files it had put in place.
 struct Ended {
   int finished = -1;
   std::string shown;
   std::string last_line;
   std::vector<std::string> moved;
+  int first = -1;
+  std::string first_shown;
+  std::vector<std::string> first_moved;
 };
 
 // A session that loaded RONDDAT holding `loaded` and saves the record
-// `record` through `layer` (item 1), answering RETURN at every question; its
-// input ends when the End of Session page comes back.
-Ended save_as(int record, int loaded, const std::shared_ptr<SteppedFiles>& layer, std::chrono::milliseconds wait) {
-  testing::ScriptedSession t("\n\n\n\n\n\n");
+// `record` through `layer` (item 1), answering RETURN at every question;
+// where that save is not made and `between` is given, `between` runs (what
+// another session does meanwhile) and the session saves again, item 1 once
+// more; its input ends when the End of Session page comes back.
+Ended save_as(int record, int loaded, const std::shared_ptr<SteppedFiles>& layer, std::chrono::milliseconds wait,
+              const std::function<void()>& between = {}) {
+  testing::ScriptedSession t("\n\n\n\n\n\n\n\n\n\n");
   t.s.set_files(layer);
   LoadTimeCopy copy;
   const std::vector<std::int32_t> was = record_of(loaded);
@@ -176,6 +184,14 @@ Ended save_as(int record, int loaded, const std::shared_ptr<SteppedFiles>& layer
   args.lock_wait = wait;
   Ended ended;
   ended.finished = finish(t.s, testing::ronvaske_identity(), copy, args);
+  if (ended.finished != 0 && between) {
+    ended.first = std::exchange(ended.finished, -1);
+    ended.first_shown = t.shown();
+    ended.first_moved = layer->moved;
+    between();
+    t.s.tpcm.i(699) = -2;
+    ended.finished = finish(t.s, testing::ronvaske_identity(), copy, args);
+  }
   if (ended.finished != 0) {
     try {
       t.s.end_of_input();
@@ -208,12 +224,14 @@ TEST_F(SaveSteps, ASaveStoppedFailedOrKilledAtAnyStepCostsNoRecordAndNoGeneratio
   // fails there, or is killed there, and B saves after. On a local disk;
   // with a directory, or a leftover neither may remove, at the server
   // lock's name, which only the record lock then keeps apart; and through a
-  // mount whose record locks stay on one machine, A and B on two machines. After each row: every record a
-  // session was told is saved is on disk; the generations on disk are the
-  // newest of all the records, the older ones each dropped by a save that
-  // put its data file in place or by one that moved the backups and left
-  // the next save to put it (then RONDBAK holds what RONDDAT holds); and
-  // each session's last line says what it did: saved, moved files (never
+  // mount whose record locks stay on one machine, A and B on two machines.
+  // A that failed saves again, in its own session, once B has saved. After
+  // each row: every record a session was told is saved is on disk, and
+  // none it was told is not; the generations on disk are the newest of all
+  // the records, the older ones each dropped by a save that put its data
+  // file in place or by one that moved the backups and left the next save
+  // to put it (then RONDBAK holds what RONDDAT holds); and each session's
+  // messages and last line say what it did: saved, moved files (never
   // "nothing saved" then), or nothing saved.
   struct Road {
     const char* name;
@@ -292,9 +310,19 @@ TEST_F(SaveSteps, ASaveStoppedFailedOrKilledAtAnyStepCostsNoRecordAndNoGeneratio
           ASSERT_EQ(::waitpid(child, &status, 0), child);
           ASSERT_TRUE(WIFEXITED(status));
         } else {
-          a = save_as(604, 603, layer, 2s);
+          // A failed save is saved again once B has saved; A's first save
+          // put no data file in place that it was not told of.
+          std::vector<int> put_first;
+          a = save_as(604, 603, layer, 2s, fate == Fate::kStopped ? std::function<void()>() : [&] {
+            put_first = moves_in(moves);
+            b_saves();
+          });
+          EXPECT_TRUE(a->first == -1 || std::ranges::find(put_first, 604) == put_first.end()) << a->first_shown;
+          EXPECT_TRUE(a->first == -1 ||
+                      (a->first_shown.find("now holds") != std::string::npos) == !a->first_moved.empty())
+              << a->first_shown;
         }
-        if (fate != Fate::kStopped) b_saves();
+        if (!b) b_saves();
         ASSERT_TRUE(b);
 
         const std::vector<int> put = moves_in(moves);
