@@ -567,8 +567,8 @@ SaveOutcome save_files(Session& s, std::vector<SaveFile>& files, const SaveSetup
       // begins anew.
       if (stop && stop->file.why == Refusal::kOvertaken && cascade.committed() == 0) {
         taken = locks.taken();
-        if (!taken) taken = locks.held().front().folder();
-        stop.reset();
+        if (!taken && !locks.held().empty()) taken = locks.held().front().folder();
+        if (taken) stop.reset();
       }
     }  // the temporaries of a staging that failed go here, before any message
     if (taken) {
