@@ -329,6 +329,7 @@ struct FaultyFiles : FileSystem, FolderLocker {
   std::set<std::string> unexaminable;
   std::set<std::string> read_errors;
   std::set<std::string> gone_at_open;
+  int rename_error = EIO;  // kRename: how a rename onto the target fails
   bool cut_off = false;  // kCutOff: the connection is lost
   bool no_lock = false;
   std::map<std::string, unsigned> born;
@@ -492,7 +493,7 @@ struct FaultyFiles : FileSystem, FolderLocker {
   }
   bool rename_at(const Place& from, const Place& to) override {
     if (step == kRename && (target.empty() || to.path() == target)) {
-      errno = EIO;
+      errno = rename_error;
       return false;
     }
     if ((step == kBusy || step == kBusyRemoving) && (target.empty() || to.path() == target)) {

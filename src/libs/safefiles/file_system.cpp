@@ -412,7 +412,11 @@ Refusal FileSystem::refusal_at(const Place& at, FileStep step, int error) {
     // in use.
     return Refusal::kInUse;
   } else if (step == FileStep::kRename && error == EPERM) {
-    return Refusal::kNotRenamable;  // a sticky folder's rule
+    // A sticky folder's rule; in a folder without it that this user may
+    // write, the file itself refuses (marked immutable or append-only).
+    struct stat folder {};
+    const bool sticky = ::fstat(at.folder->fd(), &folder) != 0 || (folder.st_mode & S_ISVTX) != 0;
+    return sticky || !may_write_in(*at.folder) ? Refusal::kNotRenamable : Refusal::kFailed;
   } else if (step == FileStep::kWrite && (error == EACCES || error == EPERM) &&
              smb_client(mount_type(mount_info(), st.st_dev))) {
     // Through an SMB client every file shows as the user's who mounted it,

@@ -293,6 +293,7 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
     std::string reason = {};   // the line that says why, after the file's name
     std::string gone = {};     // what the message says is gone or moved, before the wait
     std::string named = {};    // the file the message names, where not the target
+    int error = EIO;           // kRename: how the rename fails (EPERM: the file is immutable)
   };
   const std::string irregular = "     Reason: not a regular file\n";
   const std::string no_folder = "     Reason: its folder may not be written\n";
@@ -320,6 +321,7 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       {"RONDDAT", FaultyFiles::kRename, {}, kThisSession, io, moved_both},
       {"RONDDAT", FaultyFiles::kRename, {}, kOtherSaved, io, moved_both},
       {"RONDDAT", FaultyFiles::kRename, {}, kNextSession, io, moved_both},
+      {"RONDDAT", FaultyFiles::kRename, {}, kThisSession, "     Reason: the system refuses it\n", moved_both, {}, EPERM},
       {"LASTBAK", FaultyFiles::kBusy, {}, kEnds, busy},
       {"LASTBAK", FaultyFiles::kBusyRemoving, {}, kEnds, busy,
        " ++> LASTBAK is gone from the disk: what it held is lost. The edits of this\n     session are kept.\n"},
@@ -348,6 +350,7 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       c.plant(c.target);
     }
     auto layer = std::make_shared<FaultyFiles>(c.step, c.target);
+    layer->rename_error = c.error;
     ScriptedSession t("\n");
     std::set<std::string> at_prompt;
     t.before_first_reply([&] { at_prompt = files(); });
