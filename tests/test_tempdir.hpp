@@ -202,22 +202,24 @@ class FailingReadFile : public FileSystem::ReadFile {
 };
 
 // A file open for reading that reads the real one and shows its protection
-// with another owner and group.
+// with another owner and group, or without its access list.
 class OwnedAsFile : public FileSystem::ReadFile {
  public:
-  OwnedAsFile(std::unique_ptr<ReadFile> real, std::pair<unsigned, unsigned> owner)
-      : real_(std::move(real)), owner_(owner) {
+  OwnedAsFile(std::unique_ptr<ReadFile> real, std::optional<std::pair<unsigned, unsigned>> owner, bool no_list)
+      : real_(std::move(real)), owner_(owner), no_list_(no_list) {
     rdbuf(real_->rdbuf());
   }
   std::optional<FileSystem::Protection> protection() override {
     auto p = real_->protection();
-    if (p) p->uid = owner_.first, p->gid = owner_.second;
+    if (p && owner_) p->uid = owner_->first, p->gid = owner_->second;
+    if (p && no_list_) p->acl.reset();
     return p;
   }
 
  private:
   std::unique_ptr<ReadFile> real_;
-  std::pair<unsigned, unsigned> owner_;
+  std::optional<std::pair<unsigned, unsigned>> owner_;
+  bool no_list_;
 };
 
 // A line of the mount table (/proc/self/mountinfo) for a mount of the type
@@ -343,6 +345,11 @@ struct FaultyFiles : FileSystem, FolderLocker {
   int acl_removal_error = 0;  // every access list's removal fails with this error (ENODATA: gone meanwhile)
   int acl_read_error = 0;     // every access list of a new file fails to be read so
   bool no_lists_given = false;  // every access list to be given is refused (EOPNOTSUPP)
+  // A mount that shows no access lists (sshfs): every file reads as having
+  // none, none can be given or removed; the real file system behind it, as
+  // its server, still keeps them and gives each new file its folder's
+  // default list.
+  bool lists_hidden = false;
   int link_error = 0;         // one without hard links: every link fails so (EPERM on FAT)
   // The lock file of a folder: its birth (or its temporary's) fails with
   // this error; its name is found taken at so many of its links (another
@@ -358,13 +365,16 @@ struct FaultyFiles : FileSystem, FolderLocker {
   int late_closes = 0;
   std::map<std::string, int> removals_tried;
   std::map<unsigned, std::vector<unsigned>> groups;  // each user's groups, its own first
+  std::map<std::pair<bool, unsigned>, int> looked_up;  // how often a user's groups (false) or members (true)
 
   std::optional<std::vector<unsigned>> groups_of(unsigned uid) override {
+    ++looked_up[{false, uid}];
     if (groups.empty()) return FileSystem::groups_of(uid);
     const auto it = groups.find(uid);
     return it == groups.end() ? std::nullopt : std::optional(it->second);
   }
   std::vector<unsigned> members_of(unsigned gid) override {
+    ++looked_up[{true, gid}];
     if (groups.empty()) return FileSystem::members_of(gid);
     std::vector<unsigned> members;
     for (const auto& [uid, of] : groups) {
@@ -429,7 +439,9 @@ struct FaultyFiles : FileSystem, FolderLocker {
     }
     auto real = FileSystem::open_read_at(at);
     if (real && read_errors.contains(at.path())) return std::make_unique<FailingReadFile>(std::move(real));
-    if (real && shown_owner) return std::make_unique<OwnedAsFile>(std::move(real), *shown_owner);
+    if (real && (shown_owner || lists_hidden)) {
+      return std::make_unique<OwnedAsFile>(std::move(real), shown_owner, lists_hidden);
+    }
     return real;
   }
   static bool is_lock_file(const Place& at) {
@@ -451,16 +463,18 @@ struct FaultyFiles : FileSystem, FolderLocker {
     return fixed_mode || no_owners ? (errno = EPERM, false) : FileSystem::change_owner(fd, uid, gid);
   }
   bool remove_acl(const Fd& fd) override {
+    if (lists_hidden) return errno = EOPNOTSUPP, false;
     if (acl_removal_error == ENODATA) FileSystem::remove_acl(fd);
     return acl_removal_error != 0 ? (errno = acl_removal_error, false) : FileSystem::remove_acl(fd);
   }
   bool give_access_list(const Fd& fd, const AccessList& list) override {
-    return no_lists_given ? (errno = EOPNOTSUPP, false) : FileSystem::give_access_list(fd, list);
+    return no_lists_given || lists_hidden ? (errno = EOPNOTSUPP, false) : FileSystem::give_access_list(fd, list);
   }
   bool keep_holders(const Fd& fd, std::optional<unsigned> mode, const PreviousHolders& lost) override {
-    return no_lists_given ? (errno = EOPNOTSUPP, false) : FileSystem::keep_holders(fd, mode, lost);
+    return no_lists_given || lists_hidden ? (errno = EOPNOTSUPP, false) : FileSystem::keep_holders(fd, mode, lost);
   }
   bool read_acl_on(const Fd& fd, std::optional<std::string>& acl) override {
+    if (lists_hidden) return acl.reset(), true;
     return acl_read_error != 0 ? (errno = acl_read_error, false) : FileSystem::read_acl_on(fd, acl);
   }
   Fd open_existing(const Place& at, int flags) override {
@@ -472,6 +486,7 @@ struct FaultyFiles : FileSystem, FolderLocker {
     if (unexaminable.contains(at.path())) return std::nullopt;
     auto p = FileSystem::protection_at(at);
     if (p && shown_owner) p->uid = shown_owner->first, p->gid = shown_owner->second;
+    if (p && lists_hidden) p->acl.reset();
     return p;
   }
   // Whether this process holds a descriptor open on the file at `at` (an

@@ -217,7 +217,7 @@ bool user_may_write(const FolderWriters& writers, const struct stat& st, unsigne
                     const std::optional<std::vector<unsigned>>& groups) {
   if (uid == st.st_uid) return true;
   if (const NamedEntry* user = named(writers.users, uid)) return user->writes;
-  if (!groups) return false;
+  if (!groups) return true;
   bool matched = false;
   bool writes = false;
   for (const unsigned gid : *groups) {
@@ -371,11 +371,6 @@ unsigned judged(const Rights& r, unsigned owner, unsigned group, unsigned uid, c
   return by_groups(r, group, groups);
 }
 
-// What a previous holder that had `had` keeps: all of it while the folder
-// lets it write, else all but write, unless others may write too (no one
-// gets less than others for leaving).
-unsigned keeps(unsigned had, bool writes, unsigned others) { return writes ? had : (had & ~2u) | (had & others); }
-
 // Takes out of `r` each named group entry whose members have the same
 // without it, whoever they are: one that gives what others have, and no
 // more than any other entry of the group class (a member it alone matches
@@ -424,7 +419,8 @@ bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousH
   // was the owner.
   take(kept.users, saver);
   if (lost.owner) {
-    kept.owner = judged(old, *lost.owner, lost.group.value_or(now.st_gid), saver, own_groups());
+    const unsigned derived = judged(old, *lost.owner, lost.group.value_or(now.st_gid), saver, own_groups());
+    kept.owner = with_answers(derived, lost.saver_asked, lost.saver_may);
     take(kept.users, *lost.owner);
   }
   if (lost.group) {
@@ -444,7 +440,13 @@ bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousH
       kept.group = old.others & old.group;
       for (const auto& [id, rights] : old.groups) kept.group &= rights;
     }
-    kept.groups[*lost.group] = keeps(old.group | also.value_or(0u), lost.group_writes, kept.others);
+    // A group the folder no longer lets write keeps only the entry the list
+    // named it by already.
+    if (lost.group_writes) {
+      kept.groups[*lost.group] = old.group | also.value_or(0u);
+    } else if (also) {
+      kept.groups[*lost.group] = *also;
+    }
   } else if (const auto it = kept.groups.find(now.st_gid); it != kept.groups.end() && nested(kept.group, it->second)) {
     // A named entry for the file's own group, left by an earlier save.
     kept.group |= it->second;
@@ -452,13 +454,13 @@ bool keep_previous_holders(int fd, std::optional<unsigned> mode, const PreviousH
   }
   drop_needless_groups(kept);
   // The previous owner gets an entry only where the rest of the list would
-  // give it more than it had, or less than it keeps (root needs none).
-  if (lost.owner && *lost.owner != 0) {
+  // give it other rights than it had (root needs none), and only while the
+  // folder lets it write: one taken off the team gets none of its own.
+  if (lost.owner && *lost.owner != 0 && lost.owner_writes) {
     const unsigned had = old.owner;
-    const unsigned keep = keeps(had, lost.owner_writes, kept.others);
     const auto groups = groups_of(*lost.owner);
     const unsigned without = groups ? by_groups(kept, now.st_gid, *groups) : 0u;
-    if (!groups || (((without & ~had) | (keep & ~without)) & kReadWrite) != 0) kept.users[*lost.owner] = keep;
+    if (!groups || ((without ^ had) & kReadWrite) != 0) kept.users[*lost.owner] = had;
   }
   // A named user whom the rest of the list gives the same (an entry an
   // earlier save gave a member of the file's group) needs none.

@@ -56,8 +56,9 @@ using GroupsOf = std::function<std::optional<std::vector<unsigned>>(unsigned uid
 // kernel judges: its owner (who may change its bits anyway); a user its
 // list names by that entry; a member of its group or of a group its list
 // names by those entries (write where one of them has it); anyone else as
-// others. A user no one knows (no groups) is a member of none and may
-// write only where it is the owner or named with write.
+// others. A user whose groups no one knows is not taken as refused: unless
+// it is the owner or named, it counts as one who may write, since nothing
+// that could be looked up says it may not.
 bool user_may_write(const FolderWriters& writers, const struct stat& st, unsigned uid,
                     const std::optional<std::vector<unsigned>>& groups);
 
@@ -109,13 +110,24 @@ struct PreviousHolders {
   std::optional<unsigned> group;  // its gid, where the new file has another group
   bool owner_writes = true;
   bool group_writes = true;
+  // What this user could do with the file it replaces, as the file system
+  // that judges it answered its opens: of the rights in `saver_asked`
+  // (read 4, write 2), those in `saver_may`.
+  unsigned saver_may = 0;
+  unsigned saver_asked = 0;
 };
 
 // What the permission bits `mode` of a file owned by `uid` and of the group
-// `gid` let this process do with it, as the kernel judges them by its
-// effective ids and groups (as owner, as a member of the group, or as
-// others): read 4, write 2, execute 1.
+// `gid` let this process do with it, as this machine's kernel would judge
+// them by its effective ids and groups (as owner, as a member of the group,
+// or as others): read 4, write 2, execute 1. Only for what was not asked.
 unsigned own_rights_by_bits(unsigned mode, unsigned uid, unsigned gid);
+
+// The rights `derived` with each right in `asked` as the answer `may` gives
+// it: what the file system answered wins over what was worked out here.
+constexpr unsigned with_answers(unsigned derived, unsigned asked, unsigned may) {
+  return (derived & ~asked) | (may & asked);
+}
 
 // Gives the file open on `fd`, made by this user in place of one whose
 // owner or group it could not keep, an access list that keeps what each
@@ -126,9 +138,10 @@ unsigned own_rights_by_bits(unsigned mode, unsigned uid, unsigned gid);
 // whose mask granted nothing counts as its bits alone, as the kernel read
 // it). Each right is judged alone: two entries of a member's groups, one
 // for read, one for write, let it read and write the file. Then:
-// - this user, its owner now, gets what the kernel let it do before (by
-//   its own named entry, the entries of its groups, others', or as owner),
-//   by the owner's entry; its own named entry goes;
+// - this user, its owner now, gets what the file system let it do before
+//   (its answers in `lost`; a right it was not asked, as the list judges
+//   this process by its own named entry, the entries of its groups,
+//   others', or as owner), by the owner's entry; its own named entry goes;
 // - the file's group, now another, gets the rights of its named entry where
 //   it had one (each of its members was judged by it), and else no more than
 //   each of its members had: what others had, within what each group entry
@@ -137,7 +150,9 @@ unsigned own_rights_by_bits(unsigned mode, unsigned uid, unsigned gid);
 // - the previous group gets a named entry with what its members had by its
 //   own entry and a named entry of it (the two fold into one), and the
 //   previous owner one with the rights of the owner's entry; one the folder
-//   no longer lets write keeps them but write, unless others may write;
+//   no longer lets write gets no entry of its own (a group keeps only a
+//   named entry the list had for it already), and reaches the file as the
+//   rest of the list gives;
 // - an entry goes where no one needs it: the previous owner's where, by
 //   the groups `groups_of` gives it, the rest of the list gives it just
 //   that already (a member of the file's group that may do there what it

@@ -44,7 +44,7 @@ bool temporary_removed(const Place& temp, int error) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(FileSystem& fs) : fs_(fs) {}
+FileReplacement::FileReplacement(FileSystem& fs) : fs_(fs), groups_(fs) {}
 
 // A temporary is let go before it is removed: a server may refuse to
 // remove a file open there (SMB).
@@ -62,8 +62,9 @@ bool FileReplacement::fail(const std::string& name, Refusal why) {
 }
 
 template <class Write>
-bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* from, std::string_view from_name,
+bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* from, const Resolution* from_at,
                                  Write&& write) {
+  const std::string_view from_name = from_at != nullptr ? std::string_view(from_at->name()) : std::string_view();
   if (!to) return fail(to.name(), to.refused());
   const Place& target = to.at();
   const FileSystem::Kind kind = fs_.kind_at(target);
@@ -87,11 +88,15 @@ bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* fro
   if (from != nullptr) {
     model = from->protection();
     if (!model) return false;  // the caller names the file copied
+    // What this user could do with the file copied, which it read.
+    fs_.ask_rights(from_at->at(), *model);
+    model->asked |= 4u, model->may |= 4u;
   } else if (kind == FileSystem::Kind::kRegular) {
     // Gone meanwhile (a mount's cache still showed it): a new name.
     errno = 0;
     model = fs_.protection_at(target);
     if (!model && errno != ENOENT) return fail(to.name(), Refusal::kNoProtection);
+    if (model) fs_.ask_rights(target, *model);
   }
   Place temp;
   FileSystem::NewFile made;
@@ -121,7 +126,7 @@ bool FileReplacement::stage_with(const Resolution& to, FileSystem::ReadFile* fro
 }
 
 bool FileReplacement::stage(const Resolution& to, std::string_view bytes) {
-  return stage_with(to, nullptr, {}, [&](std::ostream& out) {
+  return stage_with(to, nullptr, nullptr, [&](std::ostream& out) {
     return static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
   });
 }
@@ -135,7 +140,7 @@ bool FileReplacement::stage_copy(const Resolution& to, const Resolution& from) {
   bool read_failed = false;
   failed_.clear();
   const auto copy = [&](std::ostream& out) { return copy_stream(*in, out, read_failed); };
-  if (stage_with(to, in.get(), from.name(), copy)) return true;
+  if (stage_with(to, in.get(), &from, copy)) return true;
   if (read_failed) return fail(from.name(), Refusal::kReadError);
   if (failed_.empty()) return fail(from.name(), Refusal::kNoProtection);
   return false;

@@ -115,13 +115,15 @@ class FileReplacement {
     // machine, only until it is written.
     std::unique_ptr<FileSystem::Lock> in_use;
   };
-  // from: the file whose protection a copy takes, named `from_name`;
-  // nullptr for new contents, which take the target's.
+  // from: the file whose protection a copy takes, open for reading, found
+  // at `from_at`; nullptr for new contents, which take the target's.
   template <class Write>
-  bool stage_with(const Resolution& to, FileSystem::ReadFile* from, std::string_view from_name, Write&& write);
+  bool stage_with(const Resolution& to, FileSystem::ReadFile* from, const Resolution* from_at, Write&& write);
   bool fail(const std::string& name, Refusal why);
 
   FileSystem& fs_;
+  // Who is in which group, looked up once for the files staged together.
+  FileSystem::GroupsRemembered groups_;
   std::vector<Staged> staged_;
   std::size_t committed_ = 0;
   std::string failed_;

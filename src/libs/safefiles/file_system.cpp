@@ -269,6 +269,10 @@ std::string mount_type(std::string_view mount_info, std::uint64_t dev) {
 
 bool smb_client(std::string_view type) { return type.starts_with("fuse.") && type.find("smb") != std::string_view::npos; }
 
+bool served_over_network(std::string_view type) {
+  return type == "fuse" || type.starts_with("fuse.") || type.starts_with("nfs") || type == "cifs" || type == "smb3";
+}
+
 Place temporary_beside(const Place& target) {
   static std::mt19937 random{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
   std::uniform_int_distribution<std::size_t> pick(0, kTempChars.size() - 1);
@@ -489,16 +493,27 @@ bool without_acl(FileSystem& fs, const Fd& fd) {
   return fs.remove_acl(fd) || errno == ENODATA;
 }
 
+// Whether the folder open on `folder` is reached through a network mount
+// (served_over_network).
+bool reached_over_network(FileSystem& fs, int folder) {
+  struct stat st {};
+  return ::fstat(folder, &st) == 0 && served_over_network(mount_type(fs.mount_info(), st.st_dev));
+}
+
 // Gives the new file open on fd, made in the folder open on `folder`, the
 // owner, group, access list and permission bits of the model, as far as
 // this process may: only root can give a file away, and a group can be set
 // by its members. An owner or a group that stays another than the model's
 // must neither open the file to anyone nor shut out those the model let
-// in: where the file system keeps access lists, the model's owner and group
-// keep their rights by named entries while the folder lets them write in
-// it, and the file's own group gets no more than its members had
-// (keep_previous_holders); where it keeps none, the group's bits and
-// others' become what both had, so no one gains access.
+// in: this user, its owner now, keeps what the model's file system let it
+// do (its answers in the model); where the file system keeps access lists,
+// the model's owner and group keep their rights by named entries while the
+// folder lets them write in it, and the file's own group gets no more than
+// its members had (keep_previous_holders); where it keeps none, the
+// group's bits and others' become what both had, so no one gains access,
+// except through a network mount: its server may go by lists the mount
+// does not show, and gives each new file the folder's default list, whose
+// mask is the group bits, so those stay the model's.
 // false when the file would end up wider open than its model: an access
 // list that cannot be given or taken away, or bits that cannot be set on a
 // file system that keeps permissions.
@@ -511,23 +526,25 @@ bool take_protection(FileSystem& fs, const Fd& fd, int folder, const FileSystem:
   PreviousHolders lost;
   if (now.st_uid != from.uid) lost.owner = from.uid;
   if (now.st_gid != from.gid) lost.group = from.gid;
+  lost.saver_may = from.may;
+  lost.saver_asked = from.asked;
   const bool kept = !lost.owner && !lost.group;
   if (!kept) {
-    // Who may write in the folder today: one who left keeps nothing.
+    // Who may write in the folder today: one who left gets nothing of its
+    // own. A folder that cannot be examined says nothing of anyone.
     struct stat dir {};
     const bool seen = ::fstat(folder, &dir) == 0;
     const FolderWriters writers = seen ? writers_in(folder, dir) : FolderWriters{};
-    lost.owner_writes = seen && lost.owner && user_may_write(writers, dir, *lost.owner, fs.groups_of(*lost.owner));
+    lost.owner_writes =
+        !seen || !lost.owner || user_may_write(writers, dir, *lost.owner, fs.known_groups_of(*lost.owner));
     // A group the folder lets write by any of its members, one by one where
     // they can be listed.
     if (seen && lost.group) {
-      const std::vector<unsigned> members = fs.members_of(*lost.group);
+      const std::vector<unsigned> members = fs.known_members_of(*lost.group);
       lost.group_writes = members.empty() ? group_may_write(writers, dir, *lost.group)
                                           : std::ranges::any_of(members, [&](unsigned uid) {
-                                              return user_may_write(writers, dir, uid, fs.groups_of(uid));
+                                              return user_may_write(writers, dir, uid, fs.known_groups_of(uid));
                                             });
-    } else {
-      lost.group_writes = false;
     }
   }
   mode_t mode = from.mode & 0777;
@@ -537,11 +554,17 @@ bool take_protection(FileSystem& fs, const Fd& fd, int folder, const FileSystem:
     return kept || fs.keep_holders(fd, std::nullopt, lost);
   }
   if (!kept && fs.keep_holders(fd, mode, lost)) return true;
-  // This user, its owner now, keeps what the bits let it do before.
-  if (lost.owner) mode = (mode & ~0700u) | (own_rights_by_bits(from.mode, from.uid, from.gid) << 6);
+  // This user, its owner now, keeps what it could do before.
+  if (lost.owner) {
+    const unsigned had = with_answers(own_rights_by_bits(from.mode, from.uid, from.gid), from.asked, from.may);
+    mode = (mode & ~0700u) | (had << 6);
+  }
   // Another group, and the previous group's members now others, have what
-  // both had: neither had more before.
-  if (lost.group) {
+  // both had: neither had more before. Not through a network mount, whose
+  // server keeps the lists: there the group bits are the mask of the list
+  // it gave the new file from the folder's default, which must let each
+  // named member through as the old file's mask did.
+  if (lost.group && !reached_over_network(fs, folder)) {
     const mode_t both = (mode >> 3) & mode & 07;
     mode = (mode & 0700) | (both << 3) | both;
   }
@@ -659,7 +682,33 @@ bool FileSystem::read_acl_on(const Fd& fd, std::optional<std::string>& acl) { re
 bool FileSystem::give_access_list(const Fd& fd, const AccessList& list) { return set_access_list(fd.get(), list); }
 
 bool FileSystem::keep_holders(const Fd& fd, std::optional<unsigned> mode, const PreviousHolders& lost) {
-  return keep_previous_holders(fd.get(), mode, lost, [this](unsigned uid) { return groups_of(uid); });
+  return keep_previous_holders(fd.get(), mode, lost, [this](unsigned uid) { return known_groups_of(uid); });
+}
+
+void FileSystem::ask_rights(const Place& at, Protection& p) {
+  for (const auto& [flags, right] : {std::pair{O_RDONLY, 4u}, std::pair{O_WRONLY, 2u}}) {
+    const Fd fd = open_existing(at, flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd || errno == EACCES || errno == EPERM || errno == EROFS) p.asked |= right;
+    if (fd) p.may |= right;
+  }
+}
+
+FileSystem::GroupsRemembered::~GroupsRemembered() {
+  if (--fs_.remembering_ > 0) return;
+  fs_.groups_known_.clear();
+  fs_.members_known_.clear();
+}
+
+std::optional<std::vector<unsigned>> FileSystem::known_groups_of(unsigned uid) {
+  if (remembering_ == 0) return groups_of(uid);
+  const auto it = groups_known_.find(uid);
+  return it != groups_known_.end() ? it->second : groups_known_[uid] = groups_of(uid);
+}
+
+std::vector<unsigned> FileSystem::known_members_of(unsigned gid) {
+  if (remembering_ == 0) return members_of(gid);
+  const auto it = members_known_.find(gid);
+  return it != members_known_.end() ? it->second : members_known_[gid] = members_of(gid);
 }
 
 std::optional<std::vector<unsigned>> FileSystem::groups_of(unsigned uid) { return groups_in_databases(uid); }

@@ -15,6 +15,7 @@
 // nothing, and no step walks a path string again.
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -169,6 +170,10 @@ std::string mount_type(std::string_view mount_info, std::uint64_t dev);
 // another client holds open, which the client may answer with another
 // error than EBUSY.
 bool smb_client(std::string_view type);
+// Whether that type is a network file system whose server judges each open
+// by what it goes by (a FUSE client such as sshfs, NFS, an SMB client):
+// where the mount shows no access lists, its server may still keep them.
+bool served_over_network(std::string_view type);
 
 // A name for a temporary beside `target` in its folder: the target's own
 // name, ".kelp" and six random lower-case letters or digits. A file of
@@ -199,6 +204,11 @@ class FileSystem {
     unsigned uid = 0;
     unsigned gid = 0;
     std::optional<std::string> acl;  // the access list's extended attribute; none when absent
+    // What this user may do with the file, as the file system that judges
+    // it answered opens of it (ask_rights): of the rights in `asked` (read
+    // 4, write 2), those in `may`. The saver, as a new owner, keeps them.
+    unsigned may = 0;
+    unsigned asked = 0;
   };
 
   // A regular file open for reading. A read error sets the stream's badbit
@@ -294,6 +304,31 @@ class FileSystem {
   // and write bits the file shows beyond `mode`: 0 when it has `mode` or
   // nothing wider; nullopt when it cannot be examined.
   std::optional<unsigned> give_mode(const Fd& fd, unsigned mode);
+  // Asks the file system that judges the file at `at` what this user may
+  // do with it, into `p.may` and `p.asked`: an open for reading and one for
+  // writing (open_existing: neither creating nor truncating, following no
+  // link, waiting for nothing), each closed at once, so that through a
+  // network mount its server answers by whatever it goes by (its access
+  // lists, its own groups), not by the bits the mount shows. A right is
+  // asked where its open was had or refused for want of permission; one
+  // whose open failed otherwise stays unasked.
+  void ask_rights(const Place& at, Protection& p);
+
+  // Who is in which group, as groups_of and members_of answer, looked up at
+  // most once for each user and group while one of these lives: a save
+  // holds one, so that none of its files walks the databases again.
+  class GroupsRemembered {
+   public:
+    explicit GroupsRemembered(FileSystem& fs) : fs_(fs) { ++fs_.remembering_; }
+    ~GroupsRemembered();
+    GroupsRemembered(const GroupsRemembered&) = delete;
+    GroupsRemembered& operator=(const GroupsRemembered&) = delete;
+
+   private:
+    FileSystem& fs_;
+  };
+  std::optional<std::vector<unsigned>> known_groups_of(unsigned uid);
+  std::vector<unsigned> known_members_of(unsigned gid);
 
   // ---- The steps below are virtual only so that tests can fail them ----
   // A step that fails leaves the system's error in errno, as the system
@@ -383,6 +418,11 @@ class FileSystem {
   std::unique_ptr<ReadFile> open_read(const std::string& path);
   std::unique_ptr<ReadFile> open_read(const Resolution& name);
   bool exists(const std::string& path);
+
+ private:
+  int remembering_ = 0;
+  std::map<unsigned, std::optional<std::vector<unsigned>>> groups_known_;
+  std::map<unsigned, std::vector<unsigned>> members_known_;
 };
 
 }  // namespace kelp

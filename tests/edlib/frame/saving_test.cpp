@@ -1,6 +1,7 @@
 #include "edlib/frame/saving.hpp"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -644,8 +645,8 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
   // gave refuses the save, whatever the error. Where the owner or the group
   // cannot be kept (another user's file, as an ordinary user's save meets
   // it), a list gives them named entries with the rights they had while the
-  // folder lets them write (one taken off keeps nothing of its own, but an
-  // entry that keeps it from gaining others' rights), the file's own group
+  // folder lets them write (one taken off gets no entry of its own: it has
+  // what the rest of the list gives it), the file's own group
   // no more than every member had (its entry's rights, or others' within
   // every group entry's), and the mask what the entries need: no entry
   // gains a right it had not within the old mask, and the list names each
@@ -674,6 +675,7 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     int read_error = 0;                 // every new file's list fails to be read so
     std::optional<std::pair<unsigned, unsigned>> owner = {};  // the files show this owner and group
     bool no_lists = false;              // no list can be given
+    bool through_mount = false;         // a mount that shows no lists (sshfs), its server keeping them
     // The folder's list: by default it lets the user and the group 65533 write.
     const char* folder = "u::rwx,u:65533:rwx,g::rwx,g:65533:rwx,m::rwx,o::---";
     std::vector<unsigned> their_groups = {65533};      // the groups of the user 65533
@@ -717,19 +719,20 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
       {.what = "its group not kept, a group the list shuts out", .data = rw_rw | P::others_read,
        .backup = rw_rw | P::others_read, .data_list = "u::rw-," + saver + ",g::r--,g:65531:---,m::rw-,o::r--",
        .owner = theirs, .list_after = "u::rw-,u:65533:rw-,g::---,g:65531:---,g:65533:r--,m::rw-,o::r--"},
-      {.what = "its owner and group taken off keep all but write, the group below others",
-       .data = rw_rw | P::others_read, .backup = rw_rw | P::others_read,
-       .data_list = "u::rw-," + saver + ",u:65530:rw-,g::---,m::rw-,o::r--", .owner = theirs,
-       .folder = "u::rwx,u:65533:r-x,g::rwx,g:65533:r-x,m::rwx,o::---",
-       .list_after = "u::rw-,u:65530:rw-,u:65533:r--,g::---,g:65533:---,m::rw-,o::r--"},
+      {.what = "its owner and group taken off get no entry of their own: others' rights",
+       .data = rw_rw | P::others_read, .backup = rw_rw | P::others_read, .data_list = "u::rw-," + saver + ",u:65530:rw-,g::---,m::rw-,o::r--",
+       .owner = theirs, .folder = "u::rwx,u:65533:r-x,g::rwx,g:65533:r-x,m::rwx,o::---",
+       .list_after = "u::rw-,u:65530:rw-,g::---,m::rw-,o::r--"},
       {.what = "its group not kept, one the folder took off", .data = rw_rw, .backup = rw_rw,
-       .owner = std::pair{me, 65532u}, .perms_after = rw_r, .list_after = "u::rw-,g::---,g:65532:r--,m::r--,o::---"},
+       .owner = std::pair{me, 65532u}, .perms_after = rw, .list_after = ""},
       {.what = "its owner not kept, its group's two entries", .data = rw_rw, .backup = rw_rw,
        .data_list = "u::rw-,g::r--,g:" + std::to_string(my_group) + ":-w-,m::rw-,o::---",
        .owner = std::pair{65533u, my_group},
        .list_after = "u::rw-,u:65533:rw-,g::r--,g:" + std::to_string(my_group) + ":-w-,m::rw-,o::---"},
       {.what = "its owner not kept", .data = rw_rw, .backup = rw_rw, .owner = std::pair{65533u, my_group},
        .list_after = "u::rw-,u:65533:rw-,g::rw-,m::rw-,o::---"},
+      {.what = "its owner not kept, one no database knows, who may write as before", .data = rw_rw, .backup = rw_rw,
+       .owner = std::pair{65531u, my_group}, .list_after = "u::rw-,u:65531:rw-,g::rw-,m::rw-,o::---"},
       {.what = "its owner not kept, a member of its group", .data = rw_rw, .backup = rw_rw,
        .owner = std::pair{65533u, my_group}, .their_groups = {65533, my_group}},
       {.what = "its owner not kept, an earlier save's entry for a member of its group", .data = rw_rw,
@@ -746,6 +749,10 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
       {.what = "root's, not kept", .data = rw_rw, .backup = rw_rw, .owner = std::pair{0u, my_group}},
       {.what = "its owner and group not kept, no list to be had", .data = rw | P::others_read | P::others_write,
        .backup = rw | P::others_read | P::others_write, .owner = theirs, .no_lists = true, .perms_after = rw},
+      {.what = "through a mount that shows no lists, another user's file the server's list lets the saver write",
+       .data = rw_rw, .backup = rw_rw, .data_list = "u::rw-," + saver + ",g::r--,m::rw-,o::---",
+       .folder_grants = true, .owner = theirs, .through_mount = true,
+       .list_after = "u::rw-,u:65534:r--,g::r-x,m::rw-,o::---"},
       {.what = "its owner and group not kept, no list to be had, its group and others may write",
        .data = rw_rw | P::others_read | P::others_write, .backup = rw_rw | P::others_read | P::others_write,
        .owner = theirs, .no_lists = true},
@@ -781,6 +788,8 @@ TEST_F(Saving, EveryFileWrittenKeepsTheProtectionOfWhatItHolds) {
     layer->shown_owner = c.owner;
     layer->no_owners = c.owner.has_value();  // as an ordinary user's save meets another's file, also as root
     layer->no_lists_given = c.no_lists;
+    layer->lists_hidden = c.through_mount;
+    if (c.through_mount) layer->mounts = testing::mount_line(dir_.string());
     layer->groups = {{65533, c.their_groups}, {65532, c.colleague_groups}, {65530, {65530}}};
     t.s.set_files(layer);
     LoadTimeCopy copy;
@@ -1257,6 +1266,18 @@ TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
   }
 }
 
+// Runs `command` quietly: whether it succeeded.
+bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A group the machine's own databases hold, made for a test (gid 0 where it
+// cannot be) with the users daemon, bin and sys, removed with the object.
+struct MadeGroup {
+  const std::string name = "kelpt" + std::to_string(::getpid());
+  const bool made = run("groupadd " + name);
+  const gid_t gid = made && run("gpasswd -M daemon,bin,sys " + name) ? ::getgrnam(name.c_str())->gr_gid : 0;
+  ~MadeGroup() { made && run("groupdel " + name); }
+};
+
 TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: the saves run as each member of a team in turn";
   // Each member saves after the other, three rounds: after every save each
@@ -1273,16 +1294,20 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
   // entry or by the team's group (0460), stays so through the colleague's
   // saves, and the colleague may write every generation it saved. In a
   // set-group-id team folder, saves in turn name no one in the lists, so a
-  // member taken off the team's group may write none of the generations
-  // once the others have saved in turn (it keeps read of those it had saved
-  // last), and its own save is refused for the folder's reason. Who is in
-  // which group is told to the file layer.
+  // member taken off the team's group may neither write nor read any of the
+  // generations once the others have saved in turn (not even the record it
+  // saved last: others may not read the team's files), nor load the data
+  // file to save it. Who is in which group is told to the file layer, but
+  // for a team of the machine's own users in a group made for the test and
+  // taken off it by gpasswd: there the databases tell.
   using User = std::pair<uid_t, gid_t>;
   const User alice{65533, 65533};
   const User bob{65532, 65532};
   const User member{65532, 65531};  // of the group 65531, as alice is below
   const User eve{65530, 65530};
   const User carol{65529, 65529};  // no one's colleague
+  constexpr gid_t kMade = 0xfffffff0u;  // the gid of the group made for the test
+  const User daemon{1, kMade}, bin{2, kMade}, sys{3, kMade};  // the machine's own users
   const struct {
     const char* what;
     const char* list;
@@ -1295,6 +1320,7 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     std::set<uid_t> readers = {};   // may only read the data file once it is given its list or bits, and save not
     std::optional<mode_t> data_mode = {};  // the bits given to the data file after its first save
     std::optional<User> taken_off = {};    // taken off the team's group after the rounds, with a group of its own
+    bool databases = false;                // who is in which group is the databases' (the made group's)
   } cases[] = {
       {"the owner shares its folder, by default too", "u::rwx,u:65532:rwx,g::---,m::rwx,o::---", true,
        {alice, bob}},
@@ -1311,6 +1337,8 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
        0460},
       {"a set-group-id team folder, a member taken off its group after saves in turn", "u::rwx,g::rwx,o::r-x",
        false, {{alice.first, 65531}, {eve.first, 65531}, member}, nullptr, 007, true, nullptr, {}, {}, bob},
+      {"the same, the team and its groups the machine's own, one taken off by gpasswd", "u::rwx,g::rwx,o::r-x", false,
+       {daemon, bin, sys}, nullptr, 007, true, nullptr, {}, {}, User{3, 3}, true},
   };
   fs::permissions(dir_, fs::perms(0711));
   for (const auto& c : cases) {
@@ -1318,7 +1346,11 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     fs::current_path(dir_);
     fs::remove_all("proj");
     fs::create_directory("proj");
-    ASSERT_EQ(::chown("proj", alice.first, c.team[0].second), 0);
+    std::optional<MadeGroup> made;
+    if (c.databases && made.emplace().gid == 0) GTEST_SKIP() << "no group can be made with groupadd and gpasswd";
+    std::vector<User> team = c.team;
+    for (auto& [uid, gid] : team) gid = gid == kMade ? made->gid : gid;
+    ASSERT_EQ(::chown("proj", alice.first, team[0].second), 0);
     ASSERT_TRUE(testing::set_list("proj", c.list));
     if (c.default_list) {
       ASSERT_TRUE(testing::set_list("proj", c.list, true));
@@ -1326,9 +1358,9 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     if (c.set_group_id) fs::permissions("proj", fs::perms::set_gid, fs::perm_options::add);
     fs::current_path(dir_ / "proj");
     const UmaskGuard mask(c.umask);
-    std::vector<User> team = c.team;
     const auto layer = std::make_shared<FaultyFiles>();
     const auto tell = [&] {
+      if (made) return layer->groups.clear();
       layer->groups = {{carol.first, {carol.second}}};
       for (const auto& [uid, gid] : team) layer->groups[uid] = {gid};
     };
@@ -1391,7 +1423,11 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     // and it may write no generation, nor save.
     std::erase(team, User{c.taken_off->first, team[0].second});
     tell();
-    layer->groups[c.taken_off->first] = {c.taken_off->second};
+    if (made) {
+      ASSERT_TRUE(run("gpasswd -d sys " + made->name));
+    } else {
+      layer->groups[c.taken_off->first] = {c.taken_off->second};
+    }
     for (const auto& [uid, gid] : team) {
       SCOPED_TRACE("after it was taken off, saved by " + std::to_string(uid));
       save(uid, gid, 900 + static_cast<int>(uid % 100), nullptr);
@@ -1400,10 +1436,9 @@ TEST_F(Saving, AsRootATeamSharingAFolderKeepsEveryMembersRights) {
     for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK"}) {
       const AsUser as(c.taken_off->first, c.taken_off->second);
       EXPECT_NE(::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS), 0) << name << " writable: " << testing::list_of(name);
-      EXPECT_EQ(::faccessat(AT_FDCWD, name, R_OK, AT_EACCESS), 0) << name << " shut to one that saved it last";
+      EXPECT_NE(::faccessat(AT_FDCWD, name, R_OK, AT_EACCESS), 0) << name << " read by one taken off the team";
     }
-    save(c.taken_off->first, c.taken_off->second, 999,
-         "     File name: LASTBAK\n     Reason: its folder may not be written\n");
+    save(c.taken_off->first, c.taken_off->second, 999, "     File name: RONDDAT\n     Reason: it may not be read\n");
   }
   fs::current_path(dir_);
 }

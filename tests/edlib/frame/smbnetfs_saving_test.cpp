@@ -154,12 +154,12 @@ TEST_F(SavesThroughSmbnetfs, AShareSetForATeamKeepsEveryMembersRights) {
   // share's settings. In a set-group-id folder of the team's group, a share
   // that gives new files the group's write (`force create mode`, or
   // `inherit permissions`) keeps every member's rights, and so does one
-  // that gives them the folder's default list (`inherit acls`) where that
-  // list names every member, the folder's owner too. A plain share leaves
-  // its files to the team to read only: the member on the server's disk is
-  // refused, naming the owner it knows, and the member through the mount,
-  // refused a file of the other's, is told that the server refuses it (the
-  // mount shows every file as root's).
+  // that gives them the folder's default list (`inherit acls`, its create
+  // mask leaving the list's mask whole) where that list names every member.
+  // A plain share leaves its files to the team to read only: the member on
+  // the server's disk is refused, naming the owner it knows, and the member
+  // through the mount, refused a file of the other's, is told that the
+  // server refuses it (the mount shows every file as root's).
   const passwd* daemon = ::getpwnam("daemon");
   if (daemon == nullptr) GTEST_SKIP() << "the machine has no user daemon for the server to work in the share as";
   using User = std::pair<uid_t, gid_t>;
@@ -184,7 +184,7 @@ TEST_F(SavesThroughSmbnetfs, AShareSetForATeamKeepsEveryMembersRights) {
       {"the group's write forced", as_daemon + "  create mask = 0770\n  force create mode = 0660\n",
        {0, through.second}, 02770, ""},
       {"permissions inherited", as_daemon + "  inherit permissions = yes\n", {0, through.second}, 02770, ""},
-      {"lists inherited", as_daemon + "  inherit acls = yes\n", {65533, 65533}, 0770, named, 022},
+      {"lists inherited", as_daemon + "  inherit acls = yes\n  create mask = 0770\n", {0, 0}, 0770, named, 022},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -70,6 +70,12 @@ struct Draw {
   bool default_list = false;  // the folder's list is its default list too
   std::map<std::string, Owned> files;  // RONDDAT, and RONDBAK, LASTBAK where drawn
   bool no_lists = false;               // no list can be given to a new file
+  // Saved through a mount that shows no lists (sshfs): the file system
+  // behind it, as its server, keeps them, and each file has the folder's
+  // default list as the server gave it, where the folder has one.
+  bool through_mount = false;
+  std::map<unsigned, unsigned> folder_users;   // the folder's named entries
+  std::map<unsigned, unsigned> folder_groups;
   // Written through a stream: g++ 12 at -O3 warns falsely of a string
   // built by operator+ from a literal.
   std::string text() const {
@@ -82,7 +88,7 @@ struct Draw {
     }
     out << "; folder " << folder.text() << (default_list ? " (its default too)" : "");
     for (const auto& [name, file] : files) out << "; " << name << ' ' << file.text();
-    out << (no_lists ? "; no list can be given" : "");
+    out << (no_lists ? "; no list can be given" : "") << (through_mount ? "; through a mount that shows no lists" : "");
     return out.str();
   }
 };
@@ -156,6 +162,8 @@ Draw draw(std::uint32_t seed) {
     if (!users.empty() || !groups.empty()) {
       w.folder.list = list_text(w.folder.mode, users, groups, d.chance(0.8) ? 07u : 05u);
       w.default_list = d.chance(0.4);
+      w.folder_users = users;
+      w.folder_groups = groups;
     }
   }
 
@@ -190,6 +198,17 @@ Draw draw(std::uint32_t seed) {
   const unsigned generations = 1 + d.below(3);
   const Owned first = file();
   for (unsigned k = 0; k < generations; ++k) w.files[kNames[k]] = alike || k == 0 ? first : file();
+  // Drawn last, so that every earlier seed draws what it drew before.
+  w.through_mount = d.chance(0.25);
+  if (w.through_mount) {
+    w.no_lists = false;
+    // Each file has the folder's default list as the server gave it to a
+    // file made with its bits, their group bits its mask.
+    for (auto& [name, f] : w.files) {
+      const unsigned base = (f.mode & 0707u) | (w.folder.mode & 070u);
+      f.list = w.default_list ? list_text(base, w.folder_users, w.folder_groups, (f.mode >> 3) & 7u) : "";
+    }
+  }
   return w;
 }
 
@@ -300,20 +319,33 @@ bool save_as(FileSystem& files, const User& u, const fs::path& folder, int seria
 
 // What the save by `saver` from `before` to `after` gave each user, as the
 // kernel answers: the saver keeps every right it had; no user gains one;
-// every user keeps every right it had, save write where the folder does
-// not let it write, and gets no less than others unless the file gave it
-// less before. The one exception: where the file's group could not be
-// kept, a member of the saver's group, which gets no more than each of its
-// members had, may lose what it had as others. Where no list can be
-// given, the bits cannot keep the rest: the saver keeps every right, and
-// no one gains, save the previous owner (it is judged as its group or
-// others now).
+// every user keeps every right it had and gets no less than others unless
+// the file gave it less before. A user the folder does not let write may
+// lose any: where it was the file's owner it gets no entry of its own (nor
+// a group the folder lets none of its members write), and has what the
+// rest of the list gives it, more or less than it had. The one exception
+// more: where the file's group could not be kept, a member of the saver's
+// group, which gets no more than each of its members had, may lose what it
+// had as others. Where no list can be given, the bits cannot keep the
+// rest: the saver keeps every right, and no one gains, save the previous
+// owner (it is judged as its group or others now). Through a mount that
+// shows no lists, the server's list stays the folder's default, within the
+// same mask: the saver keeps every right it had and gains none, and every
+// other user has just what it had, save the previous owner and, where the
+// file's group could not be kept, the members of either group.
 void check_save(const Draw& w, const State& before, const State& after, const User& saver) {
   std::vector<std::pair<std::string, std::string>> copies = {{"RONDDAT", "RONDDAT"}, {"RONDBAK", "RONDDAT"}};
   if (before.files.contains("RONDBAK")) copies.emplace_back("LASTBAK", "RONDBAK");
   for (const auto& [name, from] : copies) {
     const FileState& model = before.files.at(from);
     const FileState& now = after.files.at(name);
+    // A group of the team none of whose members may write in the folder gets no entry of its own.
+    const auto member = [&](const User& m, bool writes) {
+      return m.in(model.gid) && (!writes || before.folder_writes.at(m.uid));
+    };
+    const bool named = now.gid != model.gid && now.groups.contains(model.gid) && !model.groups.contains(model.gid);
+    EXPECT_TRUE(!named || std::ranges::none_of(w.team, [&](const User& m) { return member(m, false); }) ||
+                std::ranges::any_of(w.team, [&](const User& m) { return member(m, true); })) << name;
     for (const User& u : w.team) {
       SCOPED_TRACE(name + " (was " + from + ") for " + std::to_string(u.uid));
       const unsigned had = before.can.at(u.uid).at(from);
@@ -321,13 +353,20 @@ void check_save(const Draw& w, const State& before, const State& after, const Us
       if (u.uid == saver.uid) {
         EXPECT_EQ(had & ~has, 0u) << "the saver lost " << letters(had & ~has);
       }
-      if (!w.no_lists || u.uid != model.uid) {
+      const bool left = !before.folder_writes.at(u.uid);
+      const bool previous_owner = now.uid != model.uid && u.uid == model.uid;
+      if (w.through_mount) {
+        const bool regrouped = now.gid != model.gid && (u.in(now.gid) || u.in(model.gid));
+        EXPECT_TRUE(u.uid == saver.uid ? (has & ~had) == 0 : previous_owner || regrouped || has == had) << has;
+        continue;
+      }
+      EXPECT_FALSE(left && previous_owner && now.users.contains(u.uid)) << "one taken off the team is named";
+      if (!(w.no_lists && previous_owner) && !(left && (previous_owner || u.in(model.gid)))) {
         EXPECT_EQ(has & ~had, 0u) << "gained " << letters(has & ~had);
       }
-      if (w.no_lists) continue;
+      if (w.no_lists || left) continue;
       const bool saver_group = now.gid != model.gid && u.in(now.gid) && model.as_others(u);
-      unsigned may_lose = before.folder_writes.at(u.uid) ? 0u : kWrite;
-      if (saver_group) may_lose |= model.others;
+      const unsigned may_lose = saver_group ? model.others : 0u;
       EXPECT_EQ(had & ~has & ~may_lose, 0u) << "lost " << letters(had & ~has);
       if ((model.others & ~had) == 0 && !saver_group) {
         EXPECT_EQ(now.others & ~has, 0u) << "less than others: " << letters(now.others & ~has);
@@ -436,6 +475,8 @@ TEST(TeamRights, AsRootEverySaveGivesEachMemberWhatTheKernelGaveIt) {
     if (::testing::Test::HasFatalFailure()) return;
     testing::FaultyFiles files;
     files.no_lists_given = w.no_lists;
+    files.lists_hidden = w.through_mount;
+    if (w.through_mount) files.mounts = testing::mount_line(folder.string());
     for (const User& u : w.team) files.groups[u.uid] = u.groups;
 
     const int failed_before = failures();
@@ -447,11 +488,14 @@ TEST(TeamRights, AsRootEverySaveGivesEachMemberWhatTheKernelGaveIt) {
     for (int round = 0; round < 4; ++round) {
       for (const User& u : w.team) {
         SCOPED_TRACE("round " + std::to_string(round) + ", saved by " + std::to_string(u.uid));
+        files.looked_up.clear();
         if (!save_as(files, u, folder, ++serial)) continue;
         ++saves;
+        // Who is in which group is looked up once a save, whatever its files.
+        for (const auto& [what, times] : files.looked_up) EXPECT_EQ(times, 1) << what.second << " looked up again";
         State next = state_of(w, folder);
         check_save(w, now, next, u);
-        if (!w.no_lists) check_needed(w, now, next, folder, top.path / "scratch");
+        if (!w.no_lists && !w.through_mount) check_needed(w, now, next, folder, top.path / "scratch");
         now = std::move(next);
         if (failures() > failed_before) break;
       }
