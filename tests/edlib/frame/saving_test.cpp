@@ -1173,10 +1173,11 @@ TEST_F(Saving, ARefusedFileIsNamedWithWhy) {
 TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: files of other users are planted and a save runs as another";
   // Root's save keeps the owner of the file it replaces, and refuses a
-  // write-protected file. In a world-writable sticky folder another user's
-  // link is followed by no one, whether it is the whole name or a folder
-  // on the way: nothing is created, locked, cleaned or moved before the
-  // refusal. And a user who may not rename a file there (root's, in root's
+  // write-protected file. In a world-writable sticky folder, or a team's
+  // set-group-id folder its group may write, another user's link to a file
+  // or folder not its own is followed by no one, whether it is the whole
+  // name or a folder on the way: nothing is created, locked, cleaned or
+  // moved before the refusal. And a user who may not rename a file there (root's, in root's
   // folder) is refused before the first generation moves.
   const testing::TempDir elsewhere;  // private: root's alone
   write(elsewhere / "conf", "root's");
@@ -1191,6 +1192,7 @@ TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
     std::string refused;  // "": saved
     bool as_nobody = false;
     std::string_view reason = {};
+    fs::perms folder = fs::perms::all | fs::perms::sticky_bit;
   };
   const std::string_view foreign = "another user's link in a shared folder";
   const auto link_of_nobody = [](const std::string& to, const std::string& name) {
@@ -1206,6 +1208,9 @@ TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
       {"another user's link on the way",
        [&] { fs::remove("LASTBAK"), link_of_nobody(elsewhere.path(), "sub"), fs::create_symlink("sub/conf", "LASTBAK"); },
        "LASTBAK", false, foreign},
+      {"a member's link in a team folder to another member's file",
+       [&] { fs::remove("RONDBAK"), link_of_nobody(elsewhere / "conf", "RONDBAK"); }, "RONDBAK", false, foreign,
+       fs::perms(02770)},
       {"root's files renamed by another user",
        [] {
          ASSERT_EQ(::chown("LASTBAK", kNobody, kNobody), 0);
@@ -1217,7 +1222,7 @@ TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
     SCOPED_TRACE(c.what);
     for (const auto& name : files()) fs::remove_all(name);
     fs::remove(std::string(kLockFileName));
-    fs::permissions(".", fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(".", c.folder);
     const std::map<std::string, std::string> before = {{"RONDDAT", "data"}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}};
     for (const auto& [name, bytes] : before) write(name, bytes);
     c.plant();
