@@ -315,8 +315,8 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       {"RONDBAK", FaultyFiles::kOvertaken, {}, kEnds, overtaken},
       {"RONDBAK", FaultyFiles::kCutOff, {}, kEnds, "     Reason: the connection to its folder is lost\n"},
       {"LASTBAK", FaultyFiles::kTakenOver, {}, kThisSession, taken_over,
-       " ++> Before it stopped, this save moved the backups: LASTBAK now holds what\n"
-       "     RONDBAK holds. The edits of this session are kept.\n",
+       " ++> Before it was overtaken, this save moved the backups: LASTBAK was given\n"
+       "     what RONDBAK held. The edits of this session are kept.\n",
        "RONDBAK"},
       {"RONDDAT", FaultyFiles::kRename, {}, kThisSession, io, moved_both},
       {"RONDDAT", FaultyFiles::kRename, {}, kOtherSaved, io, moved_both},
@@ -418,6 +418,12 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       EXPECT_EQ(read(name), after.at(name)) << name;
     }
     EXPECT_EQ(read("RONDDAT").substr(4 + 4 * 300, 4), be32(c.then == kNextSession ? 6 : 5));
+    // Only the next session, which did not stop, is told why the backups stay.
+    EXPECT_EQ(u.shown().find(" ++> RONDBAK already holds what RONDDAT holds, as a save that stopped part way\n"
+                             "     or the same record saved twice leaves them: this save puts the new data in\n"
+                             "     RONDDAT and keeps RONDBAK and LASTBAK as they are.\n") != std::string::npos,
+              c.then == kNextSession)
+        << u.shown();
     // The end of input now names the save, and no longer a file gone or
     // the backups moved: RONDDAT is back, and what each file holds is a
     // generation of its own.
