@@ -240,18 +240,17 @@ class FileSystem {
   // without following a link (O_PATH | O_NOFOLLOW). A symbolic link met
   // anywhere is read (readlinkat) and followed as the kernel follows it: a
   // relative link counts from its own folder, ".." is taken after the link
-  // before it, and at most 40 links are followed. In a folder that a user
-  // other than this one may write (its owner, where that is another user
-  // than this one and root; its group or others by the bits; a user or
-  // group its access list names with write), sticky or not, a link is
-  // followed only where its owner is this user or root, or owns what it
-  // leads to: the file or folder at the end of its target, further links
-  // followed. Any other, and one of another user's that leads to nothing,
-  // is kForeignLink: it could have been planted to lead this user's save
-  // into another user's file. A folder on the way that does not
-  // exist gives kNoFolder, one that may not be searched
-  // kFolderNotSearchable; too many links, or a component that cannot be
-  // examined, kUnreachable.
+  // before it, and at most 40 links are followed. In a folder that another
+  // user may write in (its owner, where that is neither this user nor
+  // root; its group or others by the bits; a user or group its access list
+  // names with write), sticky or not, a link is followed only where its
+  // owner is this user or root, or owns what it leads to: the file or
+  // folder at the end of its target, further links followed. Any other,
+  // and one of another user's that leads to nothing, is kForeignLink: it
+  // could have been planted to lead this user's save into another user's
+  // file. A folder on the way that does not exist gives kNoFolder, one
+  // that may not be searched kFolderNotSearchable; too many links, or a
+  // component that cannot be examined, kUnreachable.
   Resolution resolve(const std::string& path);
 
   // ---- At a place ----
