@@ -360,9 +360,8 @@ TEST_F(SaveSteps, ASaveStoppedFailedOrKilledAtAnyStepCostsNoRecordAndNoGeneratio
           EXPECT_EQ(ended->last_line.find("nothing saved") == std::string::npos, moved) << ended->last_line << told;
           EXPECT_EQ(ended->shown.find("this save moved the backups") != std::string::npos, moved) << told;
           // An overtaken save says what it moved, not what files hold now.
-          EXPECT_FALSE(ended->shown.find("took over its lock") != std::string::npos &&
-                       ended->shown.find("now holds") != std::string::npos)
-              << told;
+          const bool overtaken = ended->shown.find("took over its lock") != std::string::npos;
+          EXPECT_FALSE(overtaken && ended->shown.find("now holds") != std::string::npos) << told;
         }
       }
     }

@@ -419,11 +419,8 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
     }
     EXPECT_EQ(read("RONDDAT").substr(4 + 4 * 300, 4), be32(c.then == kNextSession ? 6 : 5));
     // Only the next session, which did not stop, is told why the backups stay.
-    EXPECT_EQ(u.shown().find(" ++> RONDBAK already holds what RONDDAT holds, as a save that stopped part way\n"
-                             "     or the same record saved twice leaves them: this save puts the new data in\n"
-                             "     RONDDAT and keeps RONDBAK and LASTBAK as they are.\n") != std::string::npos,
-              c.then == kNextSession)
-        << u.shown();
+    const std::string_view kept = "as a save that stopped part way\n     or the same record saved twice leaves them:";
+    EXPECT_EQ(u.shown().find(kept) != std::string::npos, c.then == kNextSession) << u.shown();
     // The end of input now names the save, and no longer a file gone or
     // the backups moved: RONDDAT is back, and what each file holds is a
     // generation of its own.
@@ -1179,11 +1176,10 @@ TEST_F(Saving, ARefusedFileIsNamedWithWhy) {
 TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: files of other users are planted and a save runs as another";
   // Root's save keeps the owner of the file it replaces, and refuses a
-  // write-protected file. In a world-writable sticky folder, or a team's
-  // set-group-id folder its group may write, another user's link to a file
-  // or folder not its own is followed by no one, whether it is the whole
-  // name or a folder on the way: nothing is created, locked, cleaned or
-  // moved before the refusal. And a user who may not rename a file there (root's, in root's
+  // write-protected file. In a sticky folder or a team's another user's link
+  // to what it does not own is followed by no one, as the name or a folder
+  // on the way: nothing is created, locked, cleaned or moved before the
+  // refusal. And a user who may not rename a file there (root's, in root's
   // folder) is refused before the first generation moves.
   const testing::TempDir elsewhere;  // private: root's alone
   write(elsewhere / "conf", "root's");

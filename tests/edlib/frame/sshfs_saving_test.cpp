@@ -231,8 +231,7 @@ TEST_F(SavesThroughSshfs, ALaptopOvertakenBetweenItsRenamesPutsNothingMoreInPlac
   // rename onto RONDDAT, its backups moved, past its server lock's age;
   // laptop 2 saves 605 meanwhile, overtaking it, and removes its staged
   // copy, young as it is. Laptop 1 goes on: it puts nothing in place, and
-  // says that another session took over its lock and what it had moved, on
-  // the screen and at the end of input, and nothing of what files hold now.
+  // says that another session took over its lock and what it had moved.
   // Laptop 2's save stands in RONDDAT, and each generation is kept (601
   // but dropped by one save, as every save drops one).
   const testing::SshfsPair net(2ms);

@@ -113,28 +113,21 @@ TEST_F(FileReplace, ANameIsResolvedThroughEveryLinkOnItsWay) {
   // Links anywhere in the name, each relative to its own folder, ".." taken
   // after the link before it, a name not yet made; at most 40 links. A
   // folder on the way that cannot be opened for want of descriptors is
-  // said as that. In a folder a member of its group may write (set-group-id,
-  // no sticky bit), or one its owner alone may write, a link of another
-  // user's leads only to a file or folder of its owner's; this user's own
-  // link leads anywhere.
-  fs::create_directories("store/deep");
-  fs::create_directories("team");
+  // said as that. In a team's folder (set-group-id, no sticky bit) or one
+  // another user owns, another user's link leads only to what it owns; this
+  // user's own link leads anywhere.
+  for (const char* folder : {"store/deep", "store/their_deep", "their_own", "team"}) fs::create_directories(folder);
   fs::permissions("team", fs::perms(02770));
   fs::create_symlink("/etc/passwd", "team/mine");
   const bool root = ::geteuid() == 0;
-  const auto nobodys = [](const char* name) { EXPECT_EQ(::lchown(name, 65534, 65534), 0) << name; };
-  if (root) {
-    write("store/theirs", "nobody's");
-    nobodys("store/theirs");
-    fs::create_directories("store/their_deep");
-    fs::create_directories("their_own");
-    for (const char* name : {"store/their_deep", "their_own"}) nobodys(name);
-    for (const auto& [to, name] : {std::pair{"../store/real", "team/planted"}, {"../store/theirs", "team/theirs"},
-                                   {"../store/their_deep", "team/way"}, {"../store/real", "their_own/planted"}}) {
-      fs::create_symlink(to, name);
-      nobodys(name);
-    }
+  const auto nobodys = [&](const char* name) { EXPECT_TRUE(!root || ::lchown(name, 65534, 65534) == 0) << name; };
+  write("store/theirs", "nobody's");
+  for (const auto& [to, name] : {std::pair{"../store/real", "team/planted"}, {"../store/theirs", "team/theirs"},
+                                 {"../store/their_deep", "team/way"}, {"../store/real", "their_own/planted"}}) {
+    fs::create_symlink(to, name);
+    nobodys(name);
   }
+  for (const char* name : {"store/theirs", "store/their_deep", "their_own"}) nobodys(name);
   write("store/real", "data");
   fs::create_symlink("real", "store/hop");
   fs::create_symlink("store/deep", "via");
@@ -149,7 +142,7 @@ TEST_F(FileReplace, ANameIsResolvedThroughEveryLinkOnItsWay) {
     std::optional<std::string> target;
     Refusal refused = Refusal::kNone;
     bool few_files = false;
-    bool needs_root = false;  // nobody's links are planted
+    bool needs_root = false;  // nobody's links
   } cases[] = {
       {"RONDDAT", "RONDDAT"},
       {"store/hop", "store/real"},
