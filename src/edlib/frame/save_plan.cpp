@@ -138,7 +138,7 @@ void say_removed(Session& s, int out, const FolderLocks::Removed& left) {
       "The save lock that " + whose + " left in " + folder_words(s.files(), *left.folder) + " was removed: " +
           (left.leftover.process_ended ? "that process is no longer running."
                                        : "it was not renewed for 20 seconds by the server's clock, so that session "
-                                         "is no longer saving."));
+                                         "is overtaken."));
 }
 
 void say_unlocked(Session& s, int out, const FolderLocks::Unlocked& folder) {
@@ -188,8 +188,11 @@ struct Stop {
   // each held is kept ("" where nowhere).
   std::vector<std::pair<std::string, std::string>> gone = {};
   // What the backups of the cascade that stopped hold now that they moved,
-  // in words (moved_words); "" where none moved.
+  // or where its lock was lost what it gave them, in words (moved_words);
+  // "" where none moved.
   std::string moved = {};
+  // Overtaken: another session took its lock over, and may have saved since.
+  bool overtaken = false;
 };
 
 // Step 1: every name resolved once. The first that cannot be, when one
@@ -310,16 +313,18 @@ std::optional<Stop> stage_all(FileSystem& fs, const std::vector<SaveFile>& files
 // data file of their cascade (`put`: each with the file it copies, in the
 // order staged), newest first: "RONDBAK now holds what RONDDAT holds;
 // LASTBAK what RONDBAK held" (what a file held that moved since, or is
-// gone, as `gone` names); "" where none moved.
+// gone, as `gone` names); "" where none moved. A save that lost its lock
+// (`lost`) says only what it did, "RONDBAK was given what RONDDAT held;
+// LASTBAK what RONDBAK held": another session may have saved since.
 std::string moved_words(const std::vector<std::pair<std::string, std::string>>& put,
-                        const std::vector<std::pair<std::string, std::string>>& gone) {
+                        const std::vector<std::pair<std::string, std::string>>& gone, bool lost) {
   std::string words;
   for (auto it = put.rbegin(); it != put.rend(); ++it) {
     const auto& [name, from] = *it;
     const auto named = [&](const auto& p) { return p.first == from; };
-    const bool held = std::ranges::any_of(put, named) || std::ranges::any_of(gone, named);
-    words += (words.empty() ? "" : "; ") + shown_name(name) + (words.empty() ? " now holds what " : " what ");
-    words += shown_name(from) + (held ? " held" : " holds");
+    const bool held = lost || std::ranges::any_of(put, named) || std::ranges::any_of(gone, named);
+    const char* verb = !words.empty() ? " what " : lost ? " was given what " : " now holds what ";
+    words += (words.empty() ? "" : "; ") + shown_name(name) + verb + shown_name(from) + (held ? " held" : " holds");
   }
   return words;
 }
@@ -371,8 +376,11 @@ std::optional<Stop> commit_all(Session& s, FileSystem& fs, std::vector<SaveFile>
   }
   if (stop) {
     const std::size_t k = stop->cascade;
-    stop->moved = moved_words(cascade.put_in_place(k == 0 ? 0 : ends[k - 1], ends[k]), stop->gone);
-    if (!stop->moved.empty()) s.note_moved(files[k].data, stop->moved);
+    const Refusal why = stop->file.why.kind;
+    stop->overtaken = why == Refusal::kOvertaken || why == Refusal::kTemporaryRemoved;
+    const bool lost = stop->overtaken || why == Refusal::kConnectionLost;
+    stop->moved = moved_words(cascade.put_in_place(k == 0 ? 0 : ends[k - 1], ends[k]), stop->gone, lost);
+    if (!stop->moved.empty()) s.note_moved(files[k].data, stop->moved, stop->overtaken);
   }
   for (std::size_t k = 0; k < files.size(); ++k) {
     SaveFile& f = files[k];
@@ -393,20 +401,25 @@ std::string gone_words(const Stop& stop) {
     words += shown_name(name) + " is gone from the disk: what it held is " +
              (kept_as.empty() ? std::string("lost") : "kept as " + shown_name(kept_as)) + ". ";
   }
-  if (!stop.moved.empty()) words += "Before it stopped, this save moved the backups: " + stop.moved + ". ";
+  if (!stop.moved.empty()) {
+    words += std::string(stop.overtaken ? "Before it was overtaken" : "Before it stopped") +
+             ", this save moved the backups: " + stop.moved + ". ";
+  }
   return words.empty() ? words : words + "The edits of this session are kept.";
 }
 
 // Says that the backups of each cascade of `kept` hold its data file
 // already, so that the save leaves them as they are: a save that stopped
-// between its renames left them so (one of this session's has said so).
+// between its renames left them so (one of this session's has said so), or
+// the same record was saved twice.
 void say_already_moved(Session& s, int out, const std::vector<SaveFile>& files, const std::vector<std::size_t>& kept) {
   for (const std::size_t k : kept) {
     const SaveFile& f = files[k];
     if (s.moved_noted(f.data)) continue;
     say(s, out,
-        f.backup + " already holds what " + f.data + " holds, as a save that stopped part way leaves them: this "
-        "save puts the new data in " + f.data + " and keeps " + f.backup + " and " + f.oldest + " as they are.");
+        f.backup + " already holds what " + f.data + " holds, as a save that stopped part way or the same record "
+        "saved twice leaves them: this save puts the new data in " + f.data + " and keeps " + f.backup + " and " +
+        f.oldest + " as they are.");
   }
 }
 

@@ -192,12 +192,27 @@ std::string child_name(const std::string& name, const std::string& part) {
   return p.has_root_directory() ? p.string() : (p / "..").string();
 }
 
-// Whether the kernel's protection of shared folders lets this user follow
-// the link `link` met in the folder `folder`: in a world-writable sticky
-// folder only a link of this user's or of the folder's owner.
-bool may_follow_link(const struct stat& link, const struct stat& folder) {
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+// Whether a user other than this one, root aside, may write in the folder
+// open on `folder` whose status is `st`, and so could have planted a link
+// there: its owner, where that is another user; its group, or others, by
+// the bits (or by the list's entries); a user or group its access list
+// names with write.
+bool others_may_write(int folder, const struct stat& st) {
+  const uid_t me = ::geteuid();
+  if (st.st_uid != me && st.st_uid != 0) return true;
+  const FolderWriters writers = writers_in(folder, st);
+  return writers.group || writers.others ||
+         std::ranges::any_of(writers.users, [&](const NamedEntry& e) { return e.writes && e.id != me; }) ||
+         std::ranges::any_of(writers.groups, &NamedEntry::writes);
+}
+
+// Whether the link whose status is `link`, met in `folder`, is followed as
+// it is: a link of this user's or of root's, or one in a folder no one else
+// may write. Any other is followed only to a file of its own owner's.
+bool link_trusted(const struct stat& link, const Folder& folder) {
+  if (link.st_uid == ::geteuid() || link.st_uid == 0) return true;
+  struct stat here {};
+  return ::fstat(folder.fd(), &here) == 0 && !others_may_write(folder.fd(), here);
 }
 
 // The target of the link open on fd (O_PATH); nullopt when it cannot be
@@ -230,6 +245,85 @@ bool too_many_files(int error) { return error == EMFILE || error == ENFILE; }
 constexpr std::string_view kTempSuffix = ".kelp";
 constexpr std::size_t kTempRandom = 6;
 constexpr std::string_view kTempChars = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Linux follows at most 40 links in one name; a longer chain is a loop.
+constexpr int kMostLinks = 40;
+
+// What a walk found: the place a name leads to, or why it leads nowhere.
+using Walked = std::variant<Place, Refusal>;
+
+// Walks `path` from `folder` (an absolute path from the root), counting the
+// links it follows in `links`. Where another user's link might have been
+// planted (link_trusted), the link's own target is walked to its end first,
+// further links followed, and the walk goes on from what it found only
+// where that is the link's owner's: the place examined is the place the
+// walk goes on from.
+Walked walk(FolderRef folder, const std::string& path, int& links) {
+  if (!path.empty() && path.front() == '/') folder = root_folder();
+  if (!folder) return Refusal::kUnreachable;
+  // The components still to walk, the next one last.
+  std::vector<std::string> todo;
+  push_components(todo, path);
+  while (!todo.empty()) {
+    std::string part = std::move(todo.back());
+    todo.pop_back();
+    const bool last = todo.empty();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      folder = folder_of(Fd(::openat(folder->fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)),
+                         child_name(folder->name(), part));
+      if (!folder) return Refusal::kUnreachable;
+      continue;
+    }
+    Fd fd(::openat(folder->fd(), part.c_str(), kPathFlags));
+    if (!fd) {
+      if (errno == EACCES) return Refusal::kFolderNotSearchable;
+      if (too_many_files(errno)) return Refusal::kTooManyFiles;
+      if (errno != ENOENT) return Refusal::kUnreachable;
+      return last ? Walked(Place{folder, part}) : Walked(Refusal::kNoFolder);
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Refusal::kUnreachable;
+    if (S_ISLNK(st.st_mode)) {
+      if (++links > kMostLinks) return Refusal::kUnreachable;
+      // The link read is the link examined: both through one descriptor.
+      const auto to = link_target(fd.get());
+      if (!to || to->empty()) return Refusal::kUnreachable;
+      if (link_trusted(st, *folder)) {
+        push_components(todo, *to);
+        if (to->front() == '/' && !(folder = root_folder())) return Refusal::kUnreachable;
+        continue;
+      }
+      // Followed only to a file (or folder) its owner owns: a link that
+      // leads to nothing, or to another user's, may have been planted to
+      // lead this user's save into it.
+      Walked end = walk(folder, *to, links);
+      if (const auto* why = std::get_if<Refusal>(&end)) {
+        return *why == Refusal::kNoFolder ? Refusal::kForeignLink : *why;
+      }
+      const Place& at = std::get<Place>(end);
+      Fd there(at.leaf == "." ? ::openat(at.folder->fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                              : ::openat(at.folder->fd(), at.leaf.c_str(), kPathFlags));
+      struct stat target {};
+      if (!there) {
+        if (too_many_files(errno)) return Refusal::kTooManyFiles;
+        return errno == ENOENT ? Refusal::kForeignLink : Refusal::kUnreachable;
+      }
+      if (::fstat(there.get(), &target) != 0) return Refusal::kUnreachable;
+      if (target.st_uid != st.st_uid) return Refusal::kForeignLink;
+      if (last) return end;
+      if (!S_ISDIR(target.st_mode)) return Refusal::kNoFolder;
+      folder = at.leaf == "." ? at.folder : folder_of(std::move(there), child_name(at.folder->name(), at.leaf));
+      continue;
+    }
+    if (last) return Place{folder, part};
+    if (!S_ISDIR(st.st_mode)) return Refusal::kNoFolder;
+    folder = folder_of(std::move(fd), child_name(folder->name(), part));
+  }
+  // A name that ends in "." or ".." (or a link to a folder) names the
+  // folder itself.
+  return Place{folder, "."};
+}
 
 }  // namespace
 
@@ -297,54 +391,11 @@ std::string Place::path() const {
 FolderRef FileSystem::working_folder() { return folder_of(Fd(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)), "."); }
 
 Resolution FileSystem::resolve(const std::string& path) {
-  // Linux follows at most 40 links in one name; a longer chain is a loop.
-  constexpr int kMostLinks = 40;
-  const Resolution unreachable(path, Refusal::kUnreachable);
   int links = 0;
-  FolderRef folder = !path.empty() && path.front() == '/' ? root_folder() : working_folder();
-  if (!folder) return unreachable;
-  // The components still to walk, the next one last.
-  std::vector<std::string> todo;
-  push_components(todo, path);
-  while (!todo.empty()) {
-    std::string part = std::move(todo.back());
-    todo.pop_back();
-    const bool last = todo.empty();
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      folder = folder_of(Fd(::openat(folder->fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC)),
-                         child_name(folder->name(), part));
-      if (!folder) return unreachable;
-      continue;
-    }
-    Fd fd(::openat(folder->fd(), part.c_str(), kPathFlags));
-    if (!fd) {
-      if (errno == EACCES) return {path, Refusal::kFolderNotSearchable};
-      if (too_many_files(errno)) return {path, Refusal::kTooManyFiles};
-      if (errno != ENOENT) return unreachable;
-      return last ? Resolution(path, Place{folder, part}) : Resolution(path, Refusal::kNoFolder);
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return unreachable;
-    if (S_ISLNK(st.st_mode)) {
-      if (++links > kMostLinks) return unreachable;
-      struct stat here {};
-      if (::fstat(folder->fd(), &here) != 0) return unreachable;
-      if (!may_follow_link(st, here)) return {path, Refusal::kForeignLink};
-      // The link read is the link examined: both through one descriptor.
-      const auto to = link_target(fd.get());
-      if (!to || to->empty()) return unreachable;
-      push_components(todo, *to);
-      if (to->front() == '/' && !(folder = root_folder())) return unreachable;
-      continue;
-    }
-    if (last) return {path, Place{folder, part}};
-    if (!S_ISDIR(st.st_mode)) return {path, Refusal::kNoFolder};
-    folder = folder_of(std::move(fd), child_name(folder->name(), part));
-  }
-  // A name that ends in "." or ".." (or a link to a folder) names the
-  // folder itself.
-  return {path, Place{folder, "."}};
+  const bool absolute = !path.empty() && path.front() == '/';
+  Walked end = walk(absolute ? nullptr : working_folder(), path, links);
+  if (auto* at = std::get_if<Place>(&end)) return {path, std::move(*at)};
+  return {path, std::get<Refusal>(end)};
 }
 
 FileSystem::Kind FileSystem::kind_at(const Place& at) {

@@ -7,9 +7,9 @@
 // reasons messages give in one mapping here (refusal_of, refusal_at).
 //
 // It holds folders, not names. A name is resolved once, by a walk that opens
-// each folder on its way relative to the one before and follows each
-// symbolic link it meets under the kernel's rule for shared folders. The
-// walk ends with an open descriptor of the file's folder and the file's own
+// each folder on its way relative to the one before and follows a symbolic
+// link it meets only where no other user could have planted it to lead
+// the file elsewhere (FileSystem::resolve). The walk ends with an open descriptor of the file's folder and the file's own
 // name there (a Place). Every later step works at that descriptor, so a
 // folder on the way that is swapped for a link after the walk changes
 // nothing, and no step walks a path string again.
@@ -72,7 +72,7 @@ struct Refusal {
     kNone,
     kWriteProtected,       // no write bit, or no permission to write it
     kNotReadable,          // no permission to read it
-    kForeignLink,          // another user's link in a world-writable sticky folder
+    kForeignLink,          // another user's link where others may write, not to a file of its owner's
     kNotRenamable,         // another user's file in a sticky folder
     kNotRegular,           // a directory, FIFO, device or link where a file should be
     kUnreachable,          // too many links, or a folder on the way that cannot be opened
@@ -250,13 +250,17 @@ class FileSystem {
   // without following a link (O_PATH | O_NOFOLLOW). A symbolic link met
   // anywhere is read (readlinkat) and followed as the kernel follows it: a
   // relative link counts from its own folder, ".." is taken after the link
-  // before it, and at most 40 links are followed. A link is followed only
-  // where the kernel's protection of shared folders would follow it: in a
-  // world-writable sticky folder, only a link of this user's or of the
-  // folder's owner (else kForeignLink). A folder on the way that does not
-  // exist gives kNoFolder, one that may not be searched
-  // kFolderNotSearchable; too many links, or a component that cannot be
-  // examined, kUnreachable.
+  // before it, and at most 40 links are followed. In a folder that another
+  // user may write in (its owner, where that is neither this user nor
+  // root; its group or others by the bits; a user or group its access list
+  // names with write), sticky or not, a link is followed only where its
+  // owner is this user or root, or owns what it leads to: the file or
+  // folder at the end of its target, further links followed. Any other,
+  // and one of another user's that leads to nothing, is kForeignLink: it
+  // could have been planted to lead this user's save into another user's
+  // file. A folder on the way that does not exist gives kNoFolder, one
+  // that may not be searched kFolderNotSearchable; too many links, or a
+  // component that cannot be examined, kUnreachable.
   Resolution resolve(const std::string& path);
 
   // ---- At a place ----

@@ -256,22 +256,24 @@ std::optional<std::string> Session::try_read_line(int in) {
 
 void Session::note_saved(const std::string& name) {
   if (std::find(saved_files_.begin(), saved_files_.end(), name) == saved_files_.end()) saved_files_.push_back(name);
-  std::erase_if(moved_files_, [&](const auto& moved) { return moved.first == name; });
+  std::erase_if(moved_files_, [&](const Moved& moved) { return moved.data == name; });
 }
 
-void Session::note_moved(const std::string& data, const std::string& words) {
-  std::erase_if(moved_files_, [&](const auto& moved) { return moved.first == data; });
-  moved_files_.emplace_back(data, words);
+void Session::note_moved(const std::string& data, const std::string& words, bool overtaken) {
+  std::erase_if(moved_files_, [&](const Moved& moved) { return moved.data == data; });
+  moved_files_.push_back({data, words, overtaken});
 }
 
 bool Session::moved_noted(const std::string& data) const {
-  return std::any_of(moved_files_.begin(), moved_files_.end(), [&](const auto& moved) { return moved.first == data; });
+  return std::any_of(moved_files_.begin(), moved_files_.end(), [&](const Moved& moved) { return moved.data == data; });
 }
 
 std::string Session::left_words() const {
   std::string words = gone_words();
-  for (const auto& [data, moved] : moved_files_) {
-    words.append(words.empty() ? "" : "; ").append("a save that stopped part way moved the backups (" + moved + ")");
+  for (const Moved& moved : moved_files_) {
+    words.append(words.empty() ? "" : "; ")
+        .append(moved.overtaken ? "a save that was overtaken part way" : "a save that stopped part way")
+        .append(" moved the backups (" + moved.words + ")");
   }
   return words;
 }

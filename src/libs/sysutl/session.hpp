@@ -154,16 +154,19 @@ class Session {
   // LASTBAK gone", "... left RONDDAT gone (kept as RONDBAK)"; "" when none.
   std::string gone_words() const;
   // Records that a save which stopped before it put the data file `data` in
-  // place had moved its backups, what each now holds in `words` ("RONDBAK
-  // now holds what RONDDAT holds; LASTBAK what RONDBAK held"); note_saved of
+  // place had moved its backups, in `words` what each now holds ("RONDBAK
+  // now holds what RONDDAT holds; LASTBAK what RONDBAK held") or, where the
+  // save lost its lock, what it gave each ("RONDBAK was given what RONDDAT
+  // held"); `overtaken`: another session took that lock over. note_saved of
   // that data file forgets it.
-  void note_moved(const std::string& data, const std::string& words);
+  void note_moved(const std::string& data, const std::string& words, bool overtaken = false);
   bool moved_noted(const std::string& data) const;
   // What a save left on disk that a later line must say instead of
   // "nothing saved": the files a failed save left gone (gone_words), and
   // the backups a save that stopped part way moved ("a save that stopped
-  // part way moved the backups (RONDBAK now holds ...)"), joined by "; ";
-  // "" when neither.
+  // part way moved the backups (RONDBAK now holds ...)", "a save that was
+  // overtaken part way moved the backups (RONDBAK was given ...)"), joined
+  // by "; "; "" when neither.
   std::string left_words() const;
 
   // ---- The options of gustrcom ----
@@ -234,7 +237,12 @@ class Session {
   std::shared_ptr<FileSystem> files_;
   std::unordered_map<std::type_index, std::any> saved_;
   std::vector<std::string> saved_files_;
-  std::vector<std::pair<std::string, std::string>> moved_files_;  // data file, what its backups hold
+  struct Moved {
+    std::string data;   // the data file of the cascade
+    std::string words;  // what its backups hold, or were given
+    bool overtaken = false;
+  };
+  std::vector<Moved> moved_files_;
   std::vector<std::pair<std::string, std::string>> gone_files_;  // name, kept as
   std::string unwritten_options_;
   std::string options_file_;  // the options file this session has seen ("" none)

@@ -319,7 +319,8 @@ TEST_F(SaveSteps, ASaveStoppedFailedOrKilledAtAnyStepCostsNoRecordAndNoGeneratio
           });
           EXPECT_TRUE(a->first == -1 || std::ranges::find(put_first, 604) == put_first.end()) << a->first_shown;
           EXPECT_TRUE(a->first == -1 ||
-                      (a->first_shown.find("now holds") != std::string::npos) == !a->first_moved.empty())
+                      (a->first_shown.find("this save moved the backups") != std::string::npos) ==
+                          !a->first_moved.empty())
               << a->first_shown;
         }
         if (!b) b_saves();
@@ -357,7 +358,10 @@ TEST_F(SaveSteps, ASaveStoppedFailedOrKilledAtAnyStepCostsNoRecordAndNoGeneratio
           if (!ended || ended->finished == 0) continue;
           const bool moved = !ended->moved.empty();
           EXPECT_EQ(ended->last_line.find("nothing saved") == std::string::npos, moved) << ended->last_line << told;
-          EXPECT_EQ(ended->shown.find("now holds") != std::string::npos, moved) << told;
+          EXPECT_EQ(ended->shown.find("this save moved the backups") != std::string::npos, moved) << told;
+          // An overtaken save says what it moved, not what files hold now.
+          const bool overtaken = ended->shown.find("took over its lock") != std::string::npos;
+          EXPECT_FALSE(overtaken && ended->shown.find("now holds") != std::string::npos) << told;
         }
       }
     }

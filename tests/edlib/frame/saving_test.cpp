@@ -316,8 +316,8 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       {"RONDBAK", FaultyFiles::kOvertaken, {}, kEnds, overtaken},
       {"RONDBAK", FaultyFiles::kCutOff, {}, kEnds, "     Reason: the connection to its folder is lost\n"},
       {"LASTBAK", FaultyFiles::kTakenOver, {}, kThisSession, taken_over,
-       " ++> Before it stopped, this save moved the backups: LASTBAK now holds what\n"
-       "     RONDBAK holds. The edits of this session are kept.\n",
+       " ++> Before it was overtaken, this save moved the backups: LASTBAK was given\n"
+       "     what RONDBAK held. The edits of this session are kept.\n",
        "RONDBAK"},
       {"RONDDAT", FaultyFiles::kRename, {}, kThisSession, io, moved_both},
       {"RONDDAT", FaultyFiles::kRename, {}, kOtherSaved, io, moved_both},
@@ -419,6 +419,9 @@ TEST_F(Saving, AFailedSaveKeepsEveryFileAndTheEditAndLeavesNoTemporary) {
       EXPECT_EQ(read(name), after.at(name)) << name;
     }
     EXPECT_EQ(read("RONDDAT").substr(4 + 4 * 300, 4), be32(c.then == kNextSession ? 6 : 5));
+    // Only the next session, which did not stop, is told why the backups stay.
+    const std::string_view kept = "as a save that stopped part way\n     or the same record saved twice leaves them:";
+    EXPECT_EQ(u.shown().find(kept) != std::string::npos, c.then == kNextSession) << u.shown();
     // The end of input now names the save, and no longer a file gone or
     // the backups moved: RONDDAT is back, and what each file holds is a
     // generation of its own.
@@ -1182,8 +1185,8 @@ TEST_F(Saving, ARefusedFileIsNamedWithWhy) {
 TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root: files of other users are planted and a save runs as another";
   // Root's save keeps the owner of the file it replaces, and refuses a
-  // write-protected file. In a world-writable sticky folder another user's
-  // link is followed by no one, whether it is the whole name or a folder
+  // write-protected file. In a sticky folder or a team's another user's link
+  // to what it does not own is followed by no one, as the name or a folder
   // on the way: nothing is created, locked, cleaned or moved before the
   // refusal. And a user who may not rename a file there (root's, in root's
   // folder) is refused before the first generation moves.
@@ -1200,6 +1203,7 @@ TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
     std::string refused;  // "": saved
     bool as_nobody = false;
     std::string_view reason = {};
+    fs::perms folder = fs::perms::all | fs::perms::sticky_bit;
   };
   const std::string_view foreign = "another user's link in a shared folder";
   const auto link_of_nobody = [](const std::string& to, const std::string& name) {
@@ -1215,6 +1219,9 @@ TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
       {"another user's link on the way",
        [&] { fs::remove("LASTBAK"), link_of_nobody(elsewhere.path(), "sub"), fs::create_symlink("sub/conf", "LASTBAK"); },
        "LASTBAK", false, foreign},
+      {"a member's link in a team folder to another member's file",
+       [&] { fs::remove("RONDBAK"), link_of_nobody(elsewhere / "conf", "RONDBAK"); }, "RONDBAK", false, foreign,
+       fs::perms(02770)},
       {"root's files renamed by another user",
        [] {
          ASSERT_EQ(::chown("LASTBAK", kNobody, kNobody), 0);
@@ -1226,7 +1233,7 @@ TEST_F(Saving, AsRootOwnersAndSharedFoldersAreRespected) {
     SCOPED_TRACE(c.what);
     for (const auto& name : files()) fs::remove_all(name);
     fs::remove(std::string(kLockFileName));
-    fs::permissions(".", fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(".", c.folder);
     const std::map<std::string, std::string> before = {{"RONDDAT", "data"}, {"RONDBAK", "bak"}, {"LASTBAK", "last"}};
     for (const auto& [name, bytes] : before) write(name, bytes);
     c.plant();

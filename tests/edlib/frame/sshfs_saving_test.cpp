@@ -54,7 +54,7 @@ TEST_F(SavesThroughSshfs, TheSaveLockASessionLeftWhenItEndedIsRemovedAndSaid) {
   EXPECT_EQ(t.shown(),
             "\n ++> The save lock that process 4242 on host desk\\033 left in this directory was\n"
             "     removed: it was not renewed for 20 seconds by the server's clock, so that\n"
-            "     session is no longer saving.\n");
+            "     session is overtaken.\n");
   EXPECT_EQ(whose("RONDDAT"), 1);
   EXPECT_EQ(testing::entries_of("."), std::set<std::string>{"RONDDAT"});
 }
@@ -217,6 +217,10 @@ int save_in(const fs::path& dir, int record, int loaded, const std::string& scre
   std::optional<DiskStamp> on_disk = stamp_of(encode_record(record_of(loaded)));
   std::vector<SaveFile> files{{"RONDDAT", "RONDBAK", "LASTBAK", words, on_disk}};
   const SaveOutcome outcome = save_files(t.s, files, SaveSetup{"ronvaske", kScreen, kScreen, 30s});
+  try {
+    t.s.end_of_input();  // its last line says what the save left
+  } catch (const EndOfInput&) {
+  }
   testing::write_file(screen, t.shown());
   return outcome == SaveOutcome::kSaved ? 0 : 10 + static_cast<int>(outcome);
 }
@@ -268,9 +272,12 @@ TEST_F(SavesThroughSshfs, ALaptopOvertakenBetweenItsRenamesPutsNothingMoreInPlac
   const std::string shown = testing::slurp(screens + "/laptop1");
   EXPECT_NE(shown.find("     File name: RONDDAT\n     Reason: another session took over its lock"), std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("Before it stopped, this save moved the backups: RONDBAK now holds what\n     RONDDAT holds; "
-                       "LASTBAK what RONDBAK held."),
+  EXPECT_NE(shown.find("Before it was overtaken, this save moved the backups: RONDBAK was given\n     what RONDDAT "
+                       "held; LASTBAK what RONDBAK held."),
             std::string::npos)
+      << shown;
+  EXPECT_TRUE(shown.ends_with(" ++> End of input: session ended; a save that was overtaken part way moved the "
+                              "backups (RONDBAK was given what RONDDAT held; LASTBAK what RONDBAK held).\n"))
       << shown;
   EXPECT_EQ(whose((served / "RONDDAT").string()), 605);
   EXPECT_EQ(whose((served / "RONDBAK").string()), 603);

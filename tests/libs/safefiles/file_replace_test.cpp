@@ -113,8 +113,21 @@ TEST_F(FileReplace, ANameIsResolvedThroughEveryLinkOnItsWay) {
   // Links anywhere in the name, each relative to its own folder, ".." taken
   // after the link before it, a name not yet made; at most 40 links. A
   // folder on the way that cannot be opened for want of descriptors is
-  // said as that.
-  fs::create_directories("store/deep");
+  // said as that. In a team's folder (set-group-id, no sticky bit) or one
+  // another user owns, another user's link leads only to what it owns; this
+  // user's own link leads anywhere.
+  for (const char* folder : {"store/deep", "store/their_deep", "their_own", "team"}) fs::create_directories(folder);
+  fs::permissions("team", fs::perms(02770));
+  fs::create_symlink("/etc/passwd", "team/mine");
+  const bool root = ::geteuid() == 0;
+  const auto nobodys = [&](const char* name) { EXPECT_TRUE(!root || ::lchown(name, 65534, 65534) == 0) << name; };
+  write("store/theirs", "nobody's");
+  for (const auto& [to, name] : {std::pair{"../store/real", "team/planted"}, {"../store/theirs", "team/theirs"},
+                                 {"../store/their_deep", "team/way"}, {"../store/real", "their_own/planted"}}) {
+    fs::create_symlink(to, name);
+    nobodys(name);
+  }
+  for (const char* name : {"store/theirs", "store/their_deep", "their_own"}) nobodys(name);
   write("store/real", "data");
   fs::create_symlink("real", "store/hop");
   fs::create_symlink("store/deep", "via");
@@ -129,6 +142,7 @@ TEST_F(FileReplace, ANameIsResolvedThroughEveryLinkOnItsWay) {
     std::optional<std::string> target;
     Refusal refused = Refusal::kNone;
     bool few_files = false;
+    bool needs_root = false;  // nobody's links
   } cases[] = {
       {"RONDDAT", "RONDDAT"},
       {"store/hop", "store/real"},
@@ -140,13 +154,20 @@ TEST_F(FileReplace, ANameIsResolvedThroughEveryLinkOnItsWay) {
       {"l2", "store/real"},                             // 40 links
       {"l1", std::nullopt, Refusal::kUnreachable},  // 41
       {"store/hop", std::nullopt, Refusal::kTooManyFiles, true},
+      {"team/mine", "/etc/passwd"},
+      {"team/planted", std::nullopt, Refusal::kForeignLink, false, true},
+      {"team/theirs", "store/theirs", Refusal::kNone, false, true},
+      {"team/way/RONDDAT", "store/their_deep/RONDDAT", Refusal::kNone, false, true},
+      {"their_own/planted", std::nullopt, Refusal::kForeignLink, false, true},
   };
   FileSystem files;
   rlimit most{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &most), 0);
   rlimit few = most;  // no descriptor left for the walk but the working folder's
   few.rlim_cur = static_cast<rlim_t>(Fd(::open(".", O_PATH)).get()) + 1;
+  int skipped = 0;
   for (const auto& c : cases) {
+    if (c.needs_root && !root && ++skipped) continue;
     if (c.few_files) ::setrlimit(RLIMIT_NOFILE, &few);
     const Resolution r = files.resolve(c.name);
     ::setrlimit(RLIMIT_NOFILE, &most);
@@ -154,6 +175,7 @@ TEST_F(FileReplace, ANameIsResolvedThroughEveryLinkOnItsWay) {
     EXPECT_EQ(r.refused(), c.refused) << c.name;
     EXPECT_EQ(r.name(), c.name);
   }
+  if (skipped > 0) GTEST_SKIP() << "needs root: another user's links are planted: " << skipped << " rows";
 }
 
 // The lock file of "f": a thief removes it as soon as it is linked to its
