@@ -631,8 +631,8 @@ void take_file_options(Session& s) {
 // change is asked about again. A file gone is written again unasked (no
 // file is then what the session has seen, so a write refused there is not
 // tried again at once); one that holds the session's very options (another
-// session's write of the same, a header line edited) is as seen.
-// `before_clearing`, where given, runs before the question clears the
+// session's write of the same, a header line edited, CRLF line ends) is as
+// seen. `before_clearing`, where given, runs before the question clears the
 // screen.
 Overwrite ask_before_writing(Session& s, int out, const std::function<void()>& before_clearing) {
   using enum Session::OptionsOnDisk;

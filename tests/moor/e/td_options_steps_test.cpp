@@ -214,10 +214,10 @@ TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesO
   // session's options over it, "A" keeps the file and takes its options; a
   // silent run asks nothing, writes them and says so in its report; a file
   // gone is written again, one holding this session's very options under
-  // another first line is as seen.
+  // another first line, whatever its line ends, is as seen.
   const StandInOnPath stand_in;
-  enum class Other { kTheirs, kHeader, kGone, kUnreadable };
-  enum class Left { kMine, kTheirs, kHeader };
+  enum class Other { kTheirs, kHeader, kHeaderCrlf, kGone, kUnreadable };
+  enum class Left { kMine, kTheirs, kHeader };  // kHeader: as the other session wrote it
   struct Row {
     const char* what;
     Other other;
@@ -286,6 +286,8 @@ TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesO
       {"item 3, the file gone", Other::kGone, false, {"3", ""}, Left::kMine, note},
       {"item 3, the file unreadable", Other::kUnreadable, false, {"3", "", ""}, Left::kMine, asked_unread + note},
       {"item 3, the options under another first line", Other::kHeader, false, {"3", ""}, Left::kHeader, note},
+      {"item 10, the options under another first line, CRLF line ends", Other::kHeaderCrlf, false, {"10"},
+       Left::kHeader, ""},
       {.what = "item 1, while the data file's question waits", .other = Other::kTheirs, .at_leave = false,
        .step = {"1", "", ""}, .left = Left::kMine, .after = data_asked + asked, .at_prompt = 1},
       {.what = "item 3, while the data file's question waits", .other = Other::kTheirs, .at_leave = false,
@@ -307,12 +309,16 @@ TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesO
     const std::string mine = slurp("GUSTRDAT");
     ASSERT_TRUE(run({"M", "J22", "4", "2", "", "2"}, files).ended);
     const std::string theirs = slurp("GUSTRDAT");
-    const std::string header = "Options of the mooring, edited by hand" + mine.substr(mine.find('\n'));
+    std::string header = "Options of the mooring, edited by hand" + mine.substr(mine.find('\n'));
+    if (row.other == Other::kHeaderCrlf) {
+      for (auto k = header.find('\n'); k != std::string::npos; k = header.find('\n', k + 2)) header.insert(k, "\r");
+    }
     testing::write_file("GUSTRDAT", mine);
     const auto other = [&] {
       switch (row.other) {
         case Other::kTheirs: testing::write_file("GUSTRDAT", theirs); break;
-        case Other::kHeader: testing::write_file("GUSTRDAT", header); break;
+        case Other::kHeader:
+        case Other::kHeaderCrlf: testing::write_file("GUSTRDAT", header); break;
         case Other::kGone: fs::remove("GUSTRDAT"); break;
         case Other::kUnreadable:
           testing::write_file("GUSTRDAT", theirs);
