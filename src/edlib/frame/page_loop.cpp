@@ -22,7 +22,7 @@ void enter_page(Tpcm& t) {
   if (t.i(kNavCode) == kNavSkip) t.i(kNavCode) = 0;
 }
 
-bool end_step(Session& s, const Identity& id, int record_size, bool chaining, std::string_view not_ready) {
+bool end_step(Session& s, const Identity& id, int record_size, bool chaining, const OptionsHandOn& hand_on) {
   Tpcm& t = s.tpcm;
   t.i(kVersionIncrement) = 0;
   const std::int32_t saved_unit = t.i(kOutputUnit);
@@ -33,13 +33,18 @@ bool end_step(Session& s, const Identity& id, int record_size, bool chaining, st
   args.record_size = record_size;
   args.chaining_allowed = chaining;
   args.saved = &saved;
-  args.ready = not_ready.empty();
+  std::string not_ready;
+  if (hand_on) {
+    args.hand_on = [&](Session& session, int out, const std::function<void()>& before_clearing) {
+      return not_ready = hand_on(session, out, before_clearing);
+    };
+  }
   const int status = finish(s, id, s.state<LoadTimeCopy>(), args);
   t.i(kOutputUnit) = saved_unit;
   if (status == kFinishNotReady) {
     // Saved, but not called ready: why, where the user reads it. A silent
     // run ends here, its report saying the same.
-    const std::string why = std::string(not_ready) + ";\n     " + trimmed(id.data_file) +
+    const std::string why = not_ready + ";\n     " + trimmed(id.data_file) +
                             " is saved but not ready for submission.\n";
     if (is_silent(saved_unit)) {
       end_silent_run(s, "after its save", "     " + why);

@@ -1,7 +1,6 @@
 #pragma once
 // Steps that the page loops of the editors share.
-#include <string_view>
-
+#include "edlib/frame/saving.hpp"
 #include "sysutl/record.hpp"
 
 namespace kelp {
@@ -21,12 +20,13 @@ void enter_page(Tpcm& t);
 // True when finish sends the session back to the final page; a silent run
 // (item 4) whose save did not happen has then ended (end_silent_run,
 // edlib/frame/silent_run.hpp), and the page is the interactive session's.
-// `not_ready`, where not empty, says why an execute's run is not ready
-// ("GUSTRDAT holds older options than the session's"): the execute saves
-// as asked, then says that reason and that the data file is saved but not
-// ready for submission, on the screen with a wait (a silent run: in its
-// report too, and the run ends as one whose save did not happen), and the
-// final page comes back.
-bool end_step(Session& s, const Identity& id, int record_size, bool chaining, std::string_view not_ready = {});
+// `hand_on`, where given, hands the mooring editor's options file on right
+// before the step acts (FinishArgs::hand_on, edlib/frame/saving.hpp); where
+// it says why an execute's run is not ready ("GUSTRDAT holds older options
+// than the session's"), the execute, saved as asked, says that reason and
+// that the data file is saved but not ready for submission, on the screen
+// with a wait (a silent run: in its report too, and the run ends as one
+// whose save did not happen), and the final page comes back.
+bool end_step(Session& s, const Identity& id, int record_size, bool chaining, const OptionsHandOn& hand_on = {});
 
 }  // namespace kelp

@@ -590,7 +590,7 @@ SaveOutcome save_files(Session& s, std::vector<SaveFile>& files, const SaveSetup
     }
     locks.let_go();
     if (stop) return refuse(*stop);
-    if (setup.cleared_after) let_read();
+    if (setup.notice_unread != nullptr) *setup.notice_unread = unread;
     return SaveOutcome::kSaved;
   }
 }

@@ -66,9 +66,11 @@ struct SaveSetup {
   int report;          // a silent run's report (else out): what stopped the save, and each folder unlocked, too
   std::chrono::milliseconds lock_wait;
   FolderLocker* locker = nullptr;  // how each folder is locked (nullptr: as every save locks)
-  // The screen is cleared once the save is done (the submission note): a
-  // notice that a folder went unlocked waits for RETURN first.
-  bool cleared_after = false;
+  // Out, where given: whether a saved save said a notice no wait followed
+  // (a folder that went unlocked, a leftover removed, backups a stopped
+  // save moved): the caller waits for RETURN before a screen that clears
+  // it (the submission note, a question that follows the save).
+  bool* notice_unread = nullptr;
 };
 
 enum class SaveOutcome {

@@ -47,6 +47,59 @@ int chain_or_come_back(Session& s, int oscode, int out) {
   return 1;
 }
 
+// A notice of the save that no wait followed: read before a screen that
+// clears it (FinishArgs::hand_on's question, the submission note).
+class UnreadNotice {
+ public:
+  UnreadNotice(Session& s, int out) : s_(s), out_(out) {}
+  bool* flag() { return &unread_; }
+  void let_read() {
+    int reply = 0;
+    if (std::exchange(unread_, false)) prsret(s_, out_, kKeyboard, reply);
+  }
+
+ private:
+  Session& s_;
+  int out_;
+  bool unread_ = false;
+};
+
+// The options file handed on right before the step acts (FinishArgs::
+// hand_on): "" where it holds the session's options, else why not.
+std::string hand_on(Session& s, const FinishArgs& args, UnreadNotice* notice = nullptr) {
+  if (!args.hand_on) return {};
+  return args.hand_on(s, args.saved_unit, [notice] {
+    if (notice != nullptr) notice->let_read();
+  });
+}
+
+// A chain, once the step's warning is behind it: the options file first, so
+// that Gustrevan never starts on older options than the session's (the
+// final page comes back, 1), then the program.
+int chain_after_options(Session& s, const Identity& id, const FinishArgs& args, std::string_view announce) {
+  if (const std::string why = hand_on(s, args); !why.empty()) {
+    s.write_line(kScreen, "");
+    s.write_line(kScreen, " ++> Gustrevan not started: " + why + ";");
+    s.write_line(kScreen, "     the edits are kept.");
+    int reply = 0;
+    prsret(s, kScreen, kKeyboard, reply);
+    return 1;
+  }
+  if (!announce.empty()) s.write_line(args.saved_unit, announce);
+  return chain_or_come_back(s, id.os_code, fault_unit(args.saved_unit));
+}
+
+// A step that ends the session: the options file handed on first, and
+// where it does not hold the session's options, the session says so as it
+// ends (0).
+int end_after_options(Session& s, const FinishArgs& args, UnreadNotice* notice = nullptr) {
+  if (const std::string why = hand_on(s, args, notice); !why.empty()) {
+    s.write_line(kScreen, "");
+    s.write_line(kScreen, " ++> Session ended; " + why + ".");
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string chain_command(int oscode) {
@@ -119,8 +172,7 @@ int leave_without_saving(Session& s, const Identity& id, const FinishArgs& args,
     s.write_line(out, " and your simulation output will likely be seriously compromised.");
     abort0(s, out, kKeyboard, reply);
     if (reply == -1) return 1;
-    s.write_line(out, " >>> Chaining to Gustrevan");
-    return chain_or_come_back(s, id.os_code, fault_unit(out));
+    return chain_after_options(s, id, args, " >>> Chaining to Gustrevan");
   }
   if (changed) {
     warning_heading(s, out);
@@ -128,17 +180,18 @@ int leave_without_saving(Session& s, const Identity& id, const FinishArgs& args,
     s.write_line(out, " made during this editing session. If you wish to \"Abort\" this");
     s.write_line(out, " decision and reinspect your data, enter \"A\" below.");
     abort0(s, out, kKeyboard, reply);
-    return reply == -1 ? 1 : 0;
+    if (reply == -1) return 1;
+    return end_after_options(s, args);
   }
-  if (args.chaining_allowed) return chain_or_come_back(s, id.os_code, fault_unit(out));
-  return 0;
+  if (args.chaining_allowed) return chain_after_options(s, id, args, {});
+  return end_after_options(s, args);
 }
 
 // Saves what changed, both cascades together (edlib/frame/save_plan.hpp).
 // What is saved becomes the new load-time copy. true when everything is in
 // place.
 bool save_changes(Session& s, const Identity& id, LoadTimeCopy& copy, const FinishArgs& args, const Changes& c,
-                  bool note_follows) {
+                  UnreadNotice& notice) {
   std::vector<SaveFile> files;
   if (c.low) {
     files.push_back({trimmed(args.low_file), trimmed(args.low_backup), std::string(kLastLow), s.lowcof.words(),
@@ -150,7 +203,7 @@ bool save_changes(Session& s, const Identity& id, LoadTimeCopy& copy, const Fini
   }
   const int out = args.saved_unit;
   const SaveOutcome outcome =
-      save_files(s, files, {trimmed(id.editor_name), fault_unit(out), out, args.lock_wait, args.locker, note_follows});
+      save_files(s, files, {trimmed(id.editor_name), fault_unit(out), out, args.lock_wait, args.locker, notice.flag()});
   for (const SaveFile& f : files) {
     if (f.saved && args.saved != nullptr) args.saved->push_back(f.data);
   }
@@ -206,13 +259,17 @@ int finish(Session& s, const Identity& id, LoadTimeCopy& copy, const FinishArgs&
   const Changes changes = changes_of(s, id, copy, args);
   if (code == kNavExitNoSave) return leave_without_saving(s, id, args, changes.any());
   // A save that does not happen keeps the old files and the session's edits
-  // and goes back to the final page, where the user can act.
-  // The submission note of an execute clears the screen.
-  const bool note_follows = code == kNavExecuteCode && id.run_mode == kRunModeEditor && args.ready;
-  if (changes.any() && !save_changes(s, id, copy, args, changes, note_follows)) return 1;
-  // A run that is not ready is never called so: the caller says why.
-  if (code == kNavExecuteCode && !args.ready) return kFinishNotReady;
-  if (code == kNavExecuteCode) after_execute(s, id, args, previous_run_mode);
+  // and goes back to the final page, where the user can act. A notice it
+  // said is read before a question about the options file or the
+  // submission note of an execute clears the screen.
+  UnreadNotice notice(s, fault_unit(args.saved_unit));
+  if (changes.any() && !save_changes(s, id, copy, args, changes, notice)) return 1;
+  if (code != kNavExecuteCode) return end_after_options(s, args, &notice);
+  // The options file right before the run is called ready; a run that is
+  // not ready is never called so: the caller says why.
+  if (!hand_on(s, args, &notice).empty()) return kFinishNotReady;
+  if (id.run_mode == kRunModeEditor) notice.let_read();
+  after_execute(s, id, args, previous_run_mode);
   // Save and exit (-2), execute and every other code end the session here.
   return 0;
 }

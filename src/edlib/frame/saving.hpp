@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +48,14 @@ inline constexpr std::string_view kLastLow = "LASTLOW";
 inline constexpr std::string_view kLowdatFile = "LOWDAT";
 inline constexpr std::string_view kLowBak = "LOWBAK";
 
+// Hands the mooring editor's options file on (FinishArgs::hand_on): `out`
+// is the unit in force before the end step; `before_clearing` is called
+// right before a question clears the screen, so that a notice of the save
+// is read first. "" where the file holds the session's options, else why
+// not ("GUSTRDAT holds older options than the session's").
+using OptionsHandOn =
+    std::function<std::string(Session& s, int out, const std::function<void()>& before_clearing)>;
+
 // What finish needs beyond the identity of the program.
 struct FinishArgs {
   // The output unit in force before the end step (word 702 before the page
@@ -71,27 +80,37 @@ struct FinishArgs {
   // Out, where given: the data files this call put in place, also those of
   // a save that stopped part way.
   std::vector<std::string>* saved = nullptr;
-  // false: an execute's run is not to be called ready (the mooring editor's
-  // options file holds older options than the session's): it saves as
-  // asked, but no submission note follows, and finish returns
-  // kFinishNotReady.
-  bool ready = true;
+  // The mooring editor's options file, handed on right before the step
+  // acts on it, after the step's last question (the data file's changed-on-
+  // disk question of the save, the warning that the changes will be lost):
+  // it compares the file, asks where it must and writes it. Where it says
+  // why the file does not hold the session's options, an execute that
+  // saved as asked is not called ready (no submission note: finish returns
+  // kFinishNotReady), a chain does not start (" ++> Gustrevan not started:
+  // " and why, and the final page comes back with the edits kept), and a
+  // step that ends the session says why as it ends (" ++> Session ended; "
+  // and why). Not called where the step does not act (an abort, a save
+  // that did not happen). Empty: no such file.
+  OptionsHandOn hand_on = {};
 };
 
 // What finish returns where an execute saved as asked but its run is not
-// ready (FinishArgs::ready): the final page comes back.
+// ready (FinishArgs::hand_on): the final page comes back.
 inline constexpr int kFinishNotReady = 2;
 
 // Ends the session after the final page with the code in word 699: compares
 // tpcm (and, for kinds above 10, lowcof) with the load-time copies, saves
 // what changed through the backup cascades (save_files,
 // edlib/frame/save_plan.hpp), handles exit without saving (101), the submission
-// note of an execute (-1983) and chaining. Returns 1 to show the final page
-// again (an abort answered "A"; a save that did not happen: the old files
-// stay as they were and the session's edits are kept; a chain whose
-// program chain_gustr did not start: a message and a wait first),
-// kFinishNotReady after the save of an execute that is not ready, 0 when
-// the session ends, after a chain whatever the program's exit status.
+// note of an execute (-1983) and chaining, each handing the options file on
+// (FinishArgs::hand_on) after its save or warning, right before it ends
+// the session, calls the run ready or chains. Returns 1 to show the final
+// page again (an abort answered "A"; a save that did not happen: the old
+// files stay as they were and the session's edits are kept; a chain whose
+// program chain_gustr did not start, or that the options file stopped: a
+// message and a wait first), kFinishNotReady after the save of an execute
+// that is not ready, 0 when the session ends, after a chain whatever the
+// program's exit status.
 int finish(Session& s, const Identity& id, LoadTimeCopy& copy, const FinishArgs& args);
 
 // Runs the simulation program in the working directory and waits for it:

@@ -185,14 +185,17 @@ std::string td_opts_text(const Session& s, float editorVersion, int editorVersio
 }
 
 // No more of the file is read than its first line and one byte beyond
-// `text`, so a file of any size is compared at once.
+// `text` with a carriage return before each line feed, so a file of any
+// size is compared at once. Its lines are compared whatever their ends.
 std::optional<DiskStamp> td_opts_held(Session& s, std::string_view fileName, std::string_view text) {
   const auto in = s.files().open_read(trimmed(fileName));
   if (!in) return std::nullopt;
-  std::string bytes(text.size() + kLongestHeaderLine + 1, '\0');
-  in->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in->bad() || static_cast<std::size_t>(in->gcount()) == bytes.size()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in->gcount()));
+  const auto line_ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  std::string read(text.size() + line_ends + kLongestHeaderLine + 1, '\0');
+  in->read(read.data(), static_cast<std::streamsize>(read.size()));
+  if (in->bad() || static_cast<std::size_t>(in->gcount()) == read.size()) return std::nullopt;
+  read.resize(static_cast<std::size_t>(in->gcount()));
+  const std::string bytes = with_lf_line_ends(read);
   const std::size_t end = bytes.find('\n');
   if (end == std::string::npos || end > kLongestHeaderLine || lone_header(std::string_view(bytes).substr(0, end)) ||
       std::string_view(bytes).substr(end) != text.substr(text.find('\n'))) {
@@ -219,7 +222,7 @@ bool write_td_opts(Session& s, std::string_view fileName, float editorVersion, i
   const std::string name = trimmed(fileName);
   Refusal why = Refusal::kFailed;
   if (replace_file(s.files(), name, text, &why)) {
-    s.note_options_seen(name, stamp_of(text));
+    s.note_options_seen(name, options_stamp_of(text));
     s.note_options_settled();
     return true;
   }
@@ -253,7 +256,7 @@ int read_td_opts(Session& s, std::string_view fileName, std::span<std::int32_t> 
   // What is on disk is taken first, as the load takes the data file: a file
   // another session writes meanwhile then compares as changed, never the
   // other way round.
-  s.note_options_seen(name, stamp_at(s.files(), s.files().resolve(name)));
+  s.note_options_seen(name, s.options_stamp_at(name));
   if (!s.open_input(kOptionsUnit, name)) {
     s.write_line(kScreen,
                  "++> I/O Error in READ_TD_OPTS (missing " + std::string(kOptionsFileName) + "?); aborting...");

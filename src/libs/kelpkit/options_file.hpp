@@ -68,9 +68,11 @@ std::string td_opts_text(const Session& s, float editorVersion, int editorVersio
                          std::span<const std::int32_t> page4Picks, std::span<const std::int32_t> currentPicks);
 
 // Whether the file holds the options of `text` (td_opts_text): the very
-// lines after the first, under a first line of any text that the reader
-// takes for the header before the version line (a header line edited by
-// hand changes no option). The file's stamp when it does, else nullopt.
+// lines after the first, whatever their line ends (LF or CRLF), under a
+// first line of any text that the reader takes for the header before the
+// version line (a header line edited by hand changes no option). The
+// file's stamp as options (options_stamp_of, sysutl/session.hpp) when it
+// does, else nullopt.
 std::optional<DiskStamp> td_opts_held(Session& s, std::string_view fileName, std::string_view text);
 
 // Writes the whole file from s.gustrcom and the arguments: line 4 holds

@@ -2,6 +2,7 @@
 #include "sysutl/text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <sstream>
 #include <streambuf>
@@ -10,6 +11,7 @@
 
 #include "safefiles/file_replace.hpp"
 #include "safefiles/held_signals.hpp"
+#include "sysutl/diskio.hpp"
 
 namespace kelp {
 
@@ -309,11 +311,47 @@ void Session::note_options_dropped() {
   options_prepared_ = false;
 }
 
+std::string with_lf_line_ends(std::string_view bytes) {
+  std::string lines;
+  lines.reserve(bytes.size());
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] != '\r' || k + 1 == bytes.size() || bytes[k + 1] != '\n') lines += bytes[k];
+  }
+  return lines;
+}
+
+DiskStamp options_stamp_of(std::string_view bytes) { return stamp_of(with_lf_line_ends(bytes)); }
+
+namespace {
+
+std::optional<DiskStamp> options_stamp(FileSystem& fs, const Resolution& name) {
+  if (!name) return std::nullopt;
+  const auto in = fs.open_read_at(name.at());
+  if (!in) return std::nullopt;
+  // Read in pieces; one byte beyond the largest record tells a file too
+  // large to read.
+  std::string bytes;
+  std::array<char, 4096> piece{};
+  do {
+    in->read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    bytes.append(piece.data(), static_cast<std::size_t>(std::max<std::streamsize>(in->gcount(), 0)));
+  } while (*in && bytes.size() <= kLargestRecordBytes);
+  if (in->bad()) return std::nullopt;
+  if (bytes.size() > kLargestRecordBytes) return stamp_at(fs, name);
+  return options_stamp_of(bytes);
+}
+
+}  // namespace
+
+std::optional<DiskStamp> Session::options_stamp_at(std::string_view file) {
+  return options_stamp(*files_, files_->resolve(std::string(file)));
+}
+
 Session::OptionsLook Session::look_at_options() {
   if (options_file_.empty()) return {};
   const Resolution name = files_->resolve(options_file_);
   const bool absent = name ? files_->kind_at(name.at()) == FileSystem::Kind::kAbsent : name.folder_missing();
-  OptionsLook look{OptionsOnDisk::kAsSeen, absent ? std::nullopt : stamp_at(*files_, name)};
+  OptionsLook look{OptionsOnDisk::kAsSeen, absent ? std::nullopt : options_stamp(*files_, name)};
   if (look.now == options_seen_) return look;
   look.is = absent ? OptionsOnDisk::kGone : look.now ? OptionsOnDisk::kChanged : OptionsOnDisk::kUnreadable;
   return look;

@@ -67,6 +67,14 @@ class EndOfInput : public ProgramStop {
 inline constexpr std::string_view kEndOfInputMessage =
     " ++> End of input: session ended, nothing saved.";
 
+// The lines of a text with every line end a line feed: a carriage return
+// right before a line feed is dropped. The options file is compared as its
+// lines, so one that a tool gave CRLF line ends holds the same options.
+std::string with_lf_line_ends(std::string_view bytes);
+// The stamp of an options file's bytes, whatever their line ends: the stamp
+// of with_lf_line_ends.
+DiskStamp options_stamp_of(std::string_view bytes);
+
 class Session {
  public:
   // in: the keyboard (unit 5); screen: the terminal (unit 6); errors: unit 0.
@@ -180,17 +188,18 @@ class Session {
   // The file that holds older options than the session's; "" when none.
   const std::string& unwritten_options() const { return unwritten_options_; }
   // What the file held when this session last wrote it or read it (or the
-  // version a question about it was answered on): its stamp, nullopt where
-  // there was no file to read. From then on the session prepares that file.
+  // version a question about it was answered on): its stamp as options
+  // (options_stamp_of), nullopt where there was no file to read. From then
+  // on the session prepares that file.
   void note_options_seen(std::string_view file, std::optional<DiskStamp> held);
   // The session no longer prepares the file: no options wait for it, and
   // the end of input names it no longer. What it held is still known, so
   // that the file is compared again once the session prepares it anew.
   void note_options_dropped();
-  // The file on disk against what this session last saw of it: as seen
-  // (also where the session has not seen it yet), other bytes (changed), a
-  // file that cannot be read to compare it (unreadable), or no file (gone).
-  // `now`: the stamp of what is there now.
+  // The file on disk against what this session last saw of it, as options
+  // (options_stamp_at): as seen (also where the session has not seen it
+  // yet), other lines (changed), a file that cannot be read to compare it
+  // (unreadable), or no file (gone). `now`: the stamp of what is there now.
   enum class OptionsOnDisk { kAsSeen, kChanged, kUnreadable, kGone };
   struct OptionsLook {
     OptionsOnDisk is = OptionsOnDisk::kAsSeen;
@@ -202,6 +211,12 @@ class Session {
   // "GUSTRDAT was changed on disk" (not as this session last saw it); ""
   // otherwise.
   std::string options_words();
+
+  // The options file at `file` stamped as options_stamp_of stamps its
+  // bytes; nullopt as stamp_at (sysutl/disk_stamp.hpp). A file larger than
+  // any record is never read to its end: its stamp is stamp_at's, which no
+  // smaller file shares.
+  std::optional<DiskStamp> options_stamp_at(std::string_view file);
 
   // ---- Files ----
   FileSystem& files() { return *files_; }

@@ -1,6 +1,7 @@
 #include "moor/e/moored.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "edlib/frame/create_record.hpp"
@@ -10,9 +11,7 @@
 #include "moor/e/mooring_routing.hpp"
 #include "moor/e/td_options.hpp"
 #include "moor/e/td_options_page.hpp"
-#include "sysutl/replies.hpp"
 #include "sysutl/session.hpp"
-#include "sysutl/terminal.hpp"
 
 namespace kelp {
 
@@ -30,36 +29,23 @@ int start(Session& s, const Identity& id) {
   return 1;
 }
 
-// The Execute step: the options of page 22 go to their file first
+// The Execute step: the end step (finish), which hands the options of page
+// 22 to their file right before it acts, after its last question
 // (write_options_for_step: another session's options there asked about,
-// those that a refused write left unwritten written), then the end step
-// (finish). True when the End of Session page comes back. No run is called
-// ready and no chain starts Gustrevan on older options: an execute saves
-// as asked and says that its data file is not ready, a chain says why it
-// did not start, and the page comes back, the options still waiting for
-// their file; items 1 and 2 end all the same, and say that the file holds
-// older options.
+// those that a refused write left unwritten written). True when the End of
+// Session page comes back. No run is called ready and no chain starts
+// Gustrevan on older options: an execute saves as asked and says that its
+// data file is not ready, a chain says why it did not start, and the page
+// comes back, the options still waiting for their file; items 1 and 2 end
+// all the same, and say that the file holds older options.
 bool execute_step(Session& s, const Identity& id) {
-  Tpcm& t = s.tpcm;
   const bool chain = s.state<MooredState>().chain != 0;
-  const std::int32_t code = t.i(kNavCode);
-  const bool written = write_options_for_step(s);
-  const std::string older = written ? "" : s.unwritten_options() + " holds older options than the session's";
-  if (!written && chain) {
-    s.write_line(kScreen, "");
-    s.write_line(kScreen, " ++> Gustrevan not started: " + older + ";");
-    s.write_line(kScreen, "     the edits are kept.");
-    int reply = 0;
-    prsret(s, kScreen, kKeyboard, reply);
-    t.i(kNavCode) = 0;
-    return true;
-  }
-  if (end_step(s, id, static_cast<int>(kMooredWords), chain, code == kNavExecute ? older : "")) return true;
-  if (!written) {
-    s.write_line(kScreen, "");
-    s.write_line(kScreen, " ++> Session ended; " + older + ".");
-  }
-  return false;
+  const bool named_in_pass = named_in_request_pass(s);
+  const auto hand_on = [named_in_pass](Session& session, int out, const std::function<void()>& before_clearing) {
+    if (write_options_for_step(session, out, named_in_pass, before_clearing)) return std::string();
+    return session.unwritten_options() + " holds older options than the session's";
+  };
+  return end_step(s, id, static_cast<int>(kMooredWords), chain, hand_on);
 }
 
 }  // namespace

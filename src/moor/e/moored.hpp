@@ -23,10 +23,10 @@ Identity moor_identity(Session& s, int kind);
 
 // Runs the mooring editor for the program kind in word 1: the identity,
 // ioinit, the mooring defaults (mrinit) unless a print pass or "Execute" at
-// the menu, the pages of install_moor_pages, and the Execute step: the
-// options of page 22 to their file first (write_options_for_step), then
-// finish. Returns when finish ends the session without stopping; every
-// stop is a ProgramStop.
+// the menu, the pages of install_moor_pages, and the Execute step: finish,
+// which hands the options of page 22 to their file right before it acts
+// (write_options_for_step). Returns when finish ends the session without
+// stopping; every stop is a ProgramStop.
 void moored(Session& s);
 
 // The same over a given table of pages (tests put their own pages here).

@@ -628,15 +628,18 @@ void take_file_options(Session& s) {
 // longer what the session last wrote or read, or cannot be read to compare
 // it, is named on `out` and the user chooses, as at a data file another
 // session saved. The version answered about is taken as seen, so a later
-// change is asked about again. A file gone is written again unasked; one
-// that holds the session's very options (another session's write of the
-// same, a header line edited) is as seen.
-Overwrite ask_before_writing(Session& s, int out) {
+// change is asked about again. A file gone is written again unasked (no
+// file is then what the session has seen, so a write refused there is not
+// tried again at once); one that holds the session's very options (another
+// session's write of the same, a header line edited, CRLF line ends) is as
+// seen. `before_clearing`, where given, runs before the question clears the
+// screen.
+Overwrite ask_before_writing(Session& s, int out, const std::function<void()>& before_clearing) {
   using enum Session::OptionsOnDisk;
   const Session::OptionsLook look = s.look_at_options();
   if (look.is == kAsSeen) return Overwrite::kAsSeen;
-  if (look.is == kGone) return Overwrite::kWrite;
   s.note_options_seen(kOptionsFileName, look.now);
+  if (look.is == kGone) return Overwrite::kWrite;
   if (look.is == kChanged && td_opts_held(s, kOptionsFileName, options_text(s))) return Overwrite::kAsSeen;
   const bool changed = look.is == kChanged;
   if (is_silent(out)) {
@@ -644,6 +647,7 @@ Overwrite ask_before_writing(Session& s, int out) {
     s.write_line(out, message_lines(changed ? kChangedSilently : kUncomparedSilently));
     return Overwrite::kWrite;
   }
+  if (before_clearing) before_clearing();
   clear(s, out);
   s.write_line(out, at_column(25, ">>> WARNING <<<"));
   const auto lines = changed ? std::span<const std::string_view>(kChangedLines) : kUncomparedLines;
@@ -653,6 +657,30 @@ Overwrite ask_before_writing(Session& s, int out) {
   if (reply != -1) return Overwrite::kWrite;
   take_file_options(s);
   return Overwrite::kKept;
+}
+
+// The options handed to their file right before the act of a leave of the
+// page or of a step (after its last question), asked about where another
+// session changed the file. What the user answers at that question is
+// what the act does: RETURN writes over whatever stands there then, "A"
+// reads what stands there then. A refusal's wait comes after the write,
+// so the file is compared again after it, and only a change found then is
+// acted on again: the last comparison before the act decides. `always`:
+// write the options whatever the file holds (a leave); else only where
+// they wait for it or the user chose to write them (a step). `unit`: where
+// a write names a refusal. true when the file holds the session's options.
+bool hand_on_options(Session& s, int out, int unit, bool always, const std::function<void()>& before_clearing = {}) {
+  for (bool again = false;; again = true) {
+    const Overwrite chosen = ask_before_writing(s, out, before_clearing);
+    if (again && chosen == Overwrite::kAsSeen) break;
+    const bool write = chosen == Overwrite::kWrite ||
+                       (chosen == Overwrite::kAsSeen && (always || !s.unwritten_options().empty()));
+    // Nothing waited for after the comparison: the act follows at once.
+    if (!write || write_options(s, unit) || is_silent(unit)) break;
+  }
+  // A refused write over a file that holds these very options already
+  // leaves none waiting.
+  return s.unwritten_options().empty();
 }
 
 void restore_and_write(Session& s) {
@@ -778,28 +806,21 @@ void gustropts(Session& s, std::string_view label) {
   // Leaving the page: the duration goes to the options, and the file is
   // written again, unless the user keeps another session's options there.
   store_real(s, options(s).i(kFullDuration), 3600.0f * state(s).hours, out_of(s));
-  if (ask_before_writing(s, out_of(s)) != Overwrite::kKept) write_options(s);
+  hand_on_options(s, out_of(s), out_of(s), true);
 }
 
-bool write_options_for_step(Session& s) {
-  const bool written_in_pass = std::exchange(state(s).written_on_the_way_out, false);
+bool named_in_request_pass(Session& s) { return std::exchange(state(s).written_on_the_way_out, false); }
+
+bool write_options_for_step(Session& s, int out, bool named_in_pass, const std::function<void()>& before_clearing) {
   if (!support_on(s)) return true;
   // A refusal is named where the user reads it, whatever unit the session
   // writes to, and in a silent run's report too; refused in this request's
-  // own print pass, named there already.
-  switch (ask_before_writing(s, out_of(s))) {
-    case Overwrite::kWrite:
-      write_options(s, kScreen);
-      break;
-    case Overwrite::kAsSeen:
-      if (!s.unwritten_options().empty() && !written_in_pass) write_options(s, kScreen);
-      break;
-    case Overwrite::kKept:
-      break;
+  // own print pass, named there already: not written again unless the file
+  // changed since.
+  if (named_in_pass && !s.unwritten_options().empty() && s.look_at_options().is == Session::OptionsOnDisk::kAsSeen) {
+    return false;
   }
-  // A refused write over a file that holds these very options already
-  // leaves none waiting: the step goes on as after a write.
-  return s.unwritten_options().empty();
+  return hand_on_options(s, out, kScreen, false, before_clearing);
 }
 
 }  // namespace kelp

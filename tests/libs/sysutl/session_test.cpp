@@ -30,6 +30,15 @@ TEST(Session, EndOfInputStopsWithMessageOnItsOwnLine) {
     std::function<void(Session&)> before;
     const char* line;
   };
+  // The options file holds `bytes`, this session's options "mine\n".
+  const auto options_on_disk = [](const char* bytes) {
+    return [bytes](Session& s) {
+      auto files = std::make_shared<testing::DirFiles>();
+      files->put("GUSTRDAT", bytes);
+      s.set_files(files);
+      s.note_options_seen("GUSTRDAT", stamp_of("mine\n"));
+    };
+  };
   const Row rows[] = {
       {"nothing saved", [](Session&) {}, " ++> End of input: session ended, nothing saved.\n"},
       {"options unwritten", [](Session& s) { s.note_options_unwritten("GUSTRDAT"); },
@@ -77,6 +86,12 @@ TEST(Session, EndOfInputStopsWithMessageOnItsOwnLine) {
          s.note_options_unwritten("GUSTRDAT");
        },
        " ++> End of input: session ended, nothing saved; GUSTRDAT holds older options.\n"},
+      // Its lines compared whatever their ends: CRLF is no change, a
+      // carriage return within a line is.
+      {"options with CRLF line ends", options_on_disk("mine\r\n"),
+       " ++> End of input: session ended, nothing saved.\n"},
+      {"options with a carriage return within a line", options_on_disk("mi\rne\n"),
+       " ++> End of input: session ended, nothing saved; GUSTRDAT was changed on disk.\n"},
       {"gone, then there again",
        [](Session& s) {
          s.note_gone("RONDDAT", "RONDBAK");

@@ -5,8 +5,8 @@
 // older options, an execute saves but is not called ready and a chain does
 // not start Gustrevan, both showing the page again, and the end-of-input line
 // says it; a refused file holding the session's options is as one written.
-// Another session's options written over the session's: asked about before
-// the leave of page 22 and each step writes over them.
+// Another session's options written over the session's: asked about right
+// before the leave of page 22 and each step writes over them or acts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -209,14 +209,15 @@ TEST_F(OptionsSteps, EachStepWritesTheUnwrittenOptionsFirstOrSaysTheyAreOlder) {
 
 TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesOverThem) {
   // Another session writes GUSTRDAT after this session's leave of page 22
-  // (before a step), or between its first display of the page and its
-  // leave. RETURN writes this session's options over it, "A" keeps the file
-  // and takes its options; a silent run asks nothing, writes them and says
-  // so in its report; a file gone is written again, one holding this
-  // session's very options under another first line is as seen.
+  // (before a step, or while the step waits at its own prompt), or between
+  // its first display of the page and its leave. RETURN writes this
+  // session's options over it, "A" keeps the file and takes its options; a
+  // silent run asks nothing, writes them and says so in its report; a file
+  // gone is written again, one holding this session's very options under
+  // another first line, whatever its line ends, is as seen.
   const StandInOnPath stand_in;
-  enum class Other { kTheirs, kHeader, kGone, kUnreadable };
-  enum class Left { kMine, kTheirs, kHeader };
+  enum class Other { kTheirs, kHeader, kHeaderCrlf, kGone, kUnreadable };
+  enum class Left { kMine, kTheirs, kHeader };  // kHeader: as the other session wrote it
   struct Row {
     const char* what;
     Other other;
@@ -226,6 +227,11 @@ TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesO
     std::string after;  // on the screen after the last End of Session prompt
     bool ends = true;   // the session ends by itself, not at the end of the replies
     bool refused = false;  // this session's write is refused from the other's write on
+    // Written while the step waits at this reply of its own (0: before the
+    // step): this session changed the water depth, and the step asks first
+    // whether to save over another session's PIVADAT (items 1 and 3) or to
+    // lose the change (item 10).
+    std::size_t at_prompt = 0;
   };
   const std::string asked =
       "                        >>> WARNING <<<\n"
@@ -248,6 +254,22 @@ TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesO
       "     this session's options over them.\n";
   const std::string note = " Press <RETURN> to continue: ";
   const std::string end = "\n ++> End of input: session ended, nothing saved; GUSTRDAT was changed on disk.\n";
+  const std::string data_asked =
+      "                        >>> WARNING <<<\n"
+      " PIVADAT was changed on disk after this session loaded or last saved it:\n"
+      " another session may have saved it. Saving keeps that version as PIVABAK.\n"
+      " If you wish to \"Abort\" this save and reinspect your data, enter \"A\" below.\n" +
+      testing::kAbortAsk;
+  const std::string lost =
+      "                        >>> WARNING <<<\n"
+      " Changes to PIVADAT, or LOWDAT, or the Gustrevan excursion disk diameter\n"
+      " were detected during this editing session.\n"
+      " Chaining to Gustrevan is a VERY bad idea without first rebuilding your support\n"
+      " files with a normal \"Execute\" (i.e., without chaining directly to Gustrevan).\n"
+      " If you wish to Abort this bad decision and review your options, enter \"A\" below.\n"
+      " If you choose *not* to Abort, the PIVADAT, etc., changes you made will be lost,\n"
+      " and your simulation output will likely be seriously compromised.\n" +
+      testing::kAbortAsk;
   const Row rows[] = {
       {"item 1, RETURN", Other::kTheirs, false, {"1", ""}, Left::kMine, asked},
       {"item 1, A", Other::kTheirs, false, {"1", "A"}, Left::kTheirs, asked},
@@ -264,6 +286,15 @@ TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesO
       {"item 3, the file gone", Other::kGone, false, {"3", ""}, Left::kMine, note},
       {"item 3, the file unreadable", Other::kUnreadable, false, {"3", "", ""}, Left::kMine, asked_unread + note},
       {"item 3, the options under another first line", Other::kHeader, false, {"3", ""}, Left::kHeader, note},
+      {"item 10, the options under another first line, CRLF line ends", Other::kHeaderCrlf, false, {"10"},
+       Left::kHeader, ""},
+      {.what = "item 1, while the data file's question waits", .other = Other::kTheirs, .at_leave = false,
+       .step = {"1", "", ""}, .left = Left::kMine, .after = data_asked + asked, .at_prompt = 1},
+      {.what = "item 3, while the data file's question waits", .other = Other::kTheirs, .at_leave = false,
+       .step = {"3", "", "A", ""}, .left = Left::kTheirs, .after = data_asked + asked + note, .at_prompt = 1},
+      {.what = "item 10, while the warning of lost changes waits", .other = Other::kTheirs, .at_leave = false,
+       .step = {"10", "", ""}, .left = Left::kMine, .after = lost + asked + " >>> Chaining to Gustrevan\n",
+       .at_prompt = 1},
       {"the leave, RETURN", Other::kTheirs, true, {"1"}, Left::kMine, ""},
       // Page 22 shown again with the options taken, and left unasked.
       {"the leave, A", Other::kTheirs, true, {"J22", "", "1"}, Left::kTheirs, ""},
@@ -278,12 +309,16 @@ TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesO
     const std::string mine = slurp("GUSTRDAT");
     ASSERT_TRUE(run({"M", "J22", "4", "2", "", "2"}, files).ended);
     const std::string theirs = slurp("GUSTRDAT");
-    const std::string header = "Options of the mooring, edited by hand" + mine.substr(mine.find('\n'));
+    std::string header = "Options of the mooring, edited by hand" + mine.substr(mine.find('\n'));
+    if (row.other == Other::kHeaderCrlf) {
+      for (auto k = header.find('\n'); k != std::string::npos; k = header.find('\n', k + 2)) header.insert(k, "\r");
+    }
     testing::write_file("GUSTRDAT", mine);
     const auto other = [&] {
       switch (row.other) {
         case Other::kTheirs: testing::write_file("GUSTRDAT", theirs); break;
-        case Other::kHeader: testing::write_file("GUSTRDAT", header); break;
+        case Other::kHeader:
+        case Other::kHeaderCrlf: testing::write_file("GUSTRDAT", header); break;
         case Other::kGone: fs::remove("GUSTRDAT"); break;
         case Other::kUnreadable:
           testing::write_file("GUSTRDAT", theirs);
@@ -295,11 +330,18 @@ TEST_F(OptionsSteps, AnotherSessionsOptionsAreAskedAboutBeforeThisSessionWritesO
     // Page 22 shown, then left; the other session writes before the leave
     // (the leave then asks, answered RETURN or "A") or before the step.
     Replies replies = {"M", "J22"};
+    if (row.at_prompt != 0) replies = {"M", "4", "150", "J22"};
     std::map<std::size_t, std::function<void()>> hooks;
     if (row.at_leave) hooks[replies.size()] = other;
     replies.push_back("");
     if (row.at_leave) replies.push_back(row.what == std::string("the leave, A") ? "A" : "");
-    if (!row.at_leave) hooks[replies.size()] = other;
+    // Another session's save of PIVADAT before the step.
+    std::string data = slurp("PIVADAT");
+    data[100] ^= 1;
+    if (row.at_prompt != 0 && row.step.front() != "10") {
+      hooks[replies.size()] = [&] { testing::write_file("PIVADAT", data); };
+    }
+    if (!row.at_leave) hooks[replies.size() + row.at_prompt] = other;
     replies.insert(replies.end(), row.step.begin(), row.step.end());
     const Ran r = run(replies, files, hooks);
     files->unreadable.clear();
