@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -366,20 +367,29 @@ TEST_F(ServerLocks, OnSuchAMountATemporaryIsALeftoverByItsAgeAlone) {
   // this machine, one older than a server lock's age goes, held in use or
   // not, and a newer one stays, held or not, unless the save holds the
   // folder's whole lock (its server lock too), which no session writing one
-  // still holds: then every one goes, however young; elsewhere one held in
-  // use stays and one not held goes, whatever its age.
+  // still holds: then every one goes, however young, but one of GUSTRDAT,
+  // which sessions write without the lock; elsewhere one held in use stays
+  // and one not held goes, whatever its age. One of the lock file, or a
+  // server lock moved aside, goes by its age alone wherever it is.
   const struct {
     const char* name;
     std::chrono::seconds ago;
     bool held;
     bool goes_there;  // on such a mount
     bool goes_here;   // elsewhere
+    bool kept_whole = false;  // on such a mount, the folder's whole lock held
   } rows[] = {
       {"RONDDAT.kelpab12cd", 3600s, false, true, true},
       {"RONDBAK.kelpzz99zz", 3600s, true, true, false},
       {"LASTBAK.kelp000000", 0s, false, false, true},
       {"LOWDAT.kelp123abc", 0s, true, false, false},
+      {"GUSTRDAT.kelpab12cd", 0s, true, false, false, true},
+      {".kelp-save.lock.kelpab12cd", 3600s, false, true, true},
+      {".kelp-save.held.kelpab12cd", 0s, false, false, false, true},
   };
+  std::map<std::string, Writer> names = {{"GUSTRDAT", Writer::kAnySession}, {std::string(kLockFileName), Writer::kLock},
+                                         {std::string(kServerLockName), Writer::kLock}};
+  for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK", "LOWDAT"}) names[name] = Writer::kLockHolder;
   enum Where { kThere, kThereWhole, kHere };
   for (const Where where : {kThere, kThereWhole, kHere}) {
     SCOPED_TRACE(where == kHere ? "a local file system" : where == kThere ? "such a mount" : "such a mount, held whole");
@@ -393,10 +403,9 @@ TEST_F(ServerLocks, OnSuchAMountATemporaryIsALeftoverByItsAgeAlone) {
     }
     FaultyFiles files;
     if (where != kHere) files.mounts = testing::mount_line("f");
-    remove_stale_temporaries(files, testing::folder_at(files, "f"), {"RONDDAT", "RONDBAK", "LASTBAK", "LOWDAT"},
-                             where == kThereWhole);
+    remove_stale_temporaries(files, testing::folder_at(files, "f"), names, where == kThereWhole);
     for (const auto& row : rows) {
-      const bool goes = where == kThereWhole || (where == kThere ? row.goes_there : row.goes_here);
+      const bool goes = where == kThereWhole ? !row.kept_whole : where == kThere ? row.goes_there : row.goes_here;
       EXPECT_EQ(!fs::exists("f/" + std::string(row.name)), goes) << row.name;
     }
   }
