@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -79,7 +80,8 @@ class ServerLocks : public testing::InTempDir {};
 
 // A file system whose server's clock runs `ahead` of this machine's (each
 // file made is stamped by it); where another session makes its own server
-// lock in "f" in place of a leftover just before this one moves it aside;
+// lock in "f" in place of a leftover just before this one moves it aside
+// (and a third session's takes the name once that one is aside);
 // where the first so many exclusive creates of a server lock are refused
 // with nothing at its name (a lock another session let go meanwhile); where
 // server locks may not be read by this user; and where a server lock is
@@ -88,6 +90,8 @@ struct SkewedServer : FaultyFiles {
   std::chrono::seconds ahead{0};
   bool rival_before_removal = false;
   bool rival_came = false;
+  bool third_after_move = false;
+  bool third_came = false;
   int refused_creates = 0;
   bool unreadable_held = false;
   bool held_open = false;
@@ -113,7 +117,11 @@ struct SkewedServer : FaultyFiles {
       fs::remove(kHeld);
       testing::write_file(kHeld, "lap 77 aa\n");
     }
-    return FaultyFiles::rename_at(from, to);
+    if (!FaultyFiles::rename_at(from, to)) return false;
+    if (from.leaf == kServerLockName && std::exchange(third_after_move, false)) {
+      third_came = true, testing::write_file(kHeld, "cafe 88 bb\n");
+    }
+    return true;
   }
 };
 
@@ -129,7 +137,8 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
   // (another user's too, which this user may not signal), one of this host
   // whose machine is another (another boot, another PID namespace, or none
   // said), one another session made in place of a leftover just before this
-  // save moved it aside, one this user may not read that is younger than
+  // save moved it aside (put back, or left aside where a third's took the
+  // name, never removed), one this user may not read that is younger than
   // the age, and a leftover that another client of an SMB server holds
   // open. A leftover is removed, and whose it was and why given: another
   // machine's older than its age, one that says nothing readable, one this
@@ -227,6 +236,9 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
        on_this_host(ended, machine.substr(0, slash + 1) + "pid:[1]"), LockFailure::kStillHeld, kKept, {}, 0, true},
       {"a leftover, another session's in its place as it is moved aside", 3600s, desk, LockFailure::kStillHeld,
        kKept, {}, 0, true, 0s, {}, 0, 0, rival},
+      {"a leftover, another session's in its place as it is moved aside, a third's then", 3600s, desk,
+       LockFailure::kStillHeld, kKept, {}, 0, true, 0s, {}, 0, 0,
+       [](SkewedServer& f) { f.rival_before_removal = f.third_after_move = true; }},
       {"another's this user may not read, new", 0s, desk, LockFailure::kStillHeld, kKept, {}, 0, true, 0s, {}, 0, 0,
        unreadable},
       {"a leftover another client holds open", 3600s, desk, LockFailure::kStillHeld, kKept, {}, 0, true, 0s, {}, 0,
@@ -271,6 +283,7 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
     LockBudget budget{std::chrono::steady_clock::now() + 100ms, 5};
     int waits = 0;
     bool rival_came = false;
+    bool third_came = false;
     {
       const Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, [&] { ++waits; });
       EXPECT_EQ(got.fault.failure, row.failure);
@@ -291,17 +304,22 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
         EXPECT_TRUE(got.lock->guards());
       }
       // The server's clock was read from a file that is gone, and a
-      // leftover moved aside is gone too.
+      // leftover moved aside is gone too; another session's lock that
+      // cannot be put back is left aside.
+      std::set<std::string> left = testing::entries_of("f");
+      const auto aside = std::ranges::find_if(left, [](auto& name) { return is_temporary_of(name, kServerLockName); });
+      EXPECT_EQ(aside == left.end() ? "" : testing::slurp("f/" + *aside), files.third_came ? "lap 77 aa\n" : "");
+      if (aside != left.end()) left.erase(aside);
       const bool held = (got.lock && got.lock->whole()) || (row.there && row.removed == kKept) || row.plant;
-      EXPECT_EQ(testing::entries_of("f"), held ? std::set<std::string>{std::string(kServerLockName)}
-                                               : std::set<std::string>{});
+      EXPECT_EQ(left, held ? std::set<std::string>{std::string(kServerLockName)} : std::set<std::string>{});
       rival_came = files.rival_came;
+      third_came = files.third_came;
     }
     // Another's stays as it was; this save's goes with its lock.
     const bool another = row.there && row.failure == LockFailure::kStillHeld;
     EXPECT_EQ(fs::exists(fs::symlink_status(kHeld)), another || row.plant);
     if (another) {
-      EXPECT_EQ(testing::slurp(kHeld), rival_came ? "lap 77 aa\n" : row.says);
+      EXPECT_EQ(testing::slurp(kHeld), third_came ? "cafe 88 bb\n" : rival_came ? "lap 77 aa\n" : row.says);
     }
   }
   ::umask(umask_before);
