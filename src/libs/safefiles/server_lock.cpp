@@ -309,10 +309,10 @@ Removal remove_leftover(FileSystem& fs, const Place& at, const Found& found, Ref
   return Removal::kNotIt;
 }
 
-// Whether a refusal of an exclusive create with nothing at the name may
-// pass: one that cannot come of a name held a moment does not.
-bool may_pass(int error) {
-  switch (error) {
+}  // namespace
+
+bool create_refusal_may_pass(int create_error) {
+  switch (create_error) {
     case ENOSPC:
     case EDQUOT:
     case EROFS:
@@ -324,8 +324,6 @@ bool may_pass(int error) {
       return true;
   }
 }
-
-}  // namespace
 
 ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const ServerLockTimes& times,
                                std::chrono::steady_clock::time_point deadline, const std::function<void()>& on_wait) {
@@ -365,7 +363,7 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
     const bool shown = fs.examine_at(at, there);
     if (error != EEXIST && !shown) {
       const bool may_write = may_write_in(*folder);
-      if (may_pass(error) && may_write && ++refused < kMostLooks && pause_until(deadline)) continue;
+      if (create_refusal_may_pass(error) && may_write && ++refused < kMostLooks && pause_until(deadline)) continue;
       got.failure = Failure::kRefused;
       // Refused in a folder this user may write: not the folder's refusal.
       got.why = may_write && (error == EACCES || error == EPERM) ? Refusal::kFailed
