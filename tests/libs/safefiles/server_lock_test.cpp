@@ -337,7 +337,7 @@ TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
   // open, and another session must be able to take a stopped one's lock
   // over). Removed by another session under the save, it no longer guards
   // the folder (taken over), no renewal writes over the other session's
-  // file, and the save's end leaves that file alone.
+  // file (as long as its own), and the save's end leaves that file alone.
   for (const bool mount : {false, true}) {
     SCOPED_TRACE(mount ? "an SMB share through a FUSE client" : "a local disk");
     fs::remove_all("f");
@@ -370,13 +370,14 @@ TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
     }
     EXPECT_LT(std::chrono::system_clock::now() - changed(kHeld), 60s) << "not renewed";
     EXPECT_TRUE(got.lock->guards());
+    const std::string other = std::string(testing::slurp(kHeld).size() - 1, 'r') + "\n";
     fs::remove(kHeld);
-    testing::write_file(kHeld, "desk 4242 9f3c\n");
+    testing::write_file(kHeld, other);
     EXPECT_FALSE(got.lock->guards());
     EXPECT_EQ(got.lock->lost(), Refusal::kOvertaken);
     std::this_thread::sleep_for(50ms);  // renewals due meanwhile
     got.lock.reset();
-    EXPECT_EQ(testing::slurp(kHeld), "desk 4242 9f3c\n");
+    EXPECT_EQ(testing::slurp(kHeld), other);
   }
 }
 
