@@ -183,6 +183,7 @@ TEST_F(Saving, TheEndOfASessionWritesWhatChangedAndWarnsBeforeLosingIt) {
     bool low_edit = false;
     std::string rename_refused = {};  // a disk error refuses every rename onto this name
     FaultyFiles::Step refusal = FaultyFiles::kRename;  // how: kBusyRemoving removes the name first
+    bool low_apart = false;  // LOWDAT, LOWBAK and LASTLOW are links into the folder "low"
   };
   const std::string exit_warning =
       "                        >>> WARNING <<<\n"
@@ -224,10 +225,28 @@ TEST_F(Saving, TheEndOfASessionWritesWhatChangedAndWarnsBeforeLosingIt) {
       {"end of input at the note after LOWDAT and PIVADAT were saved", "", -1983, true, -1, {},
        {"LOWDAT", "PIVADAT"}, {}, {"continue: \n ++> End of input: session ended; saved before it: LOWDAT PIVADAT\n"},
        {}, 15, 0, true},
+      // Saved in two folders, overtaken in one (kTakenOver).
+      {"end of input after LOWDAT was saved in its own folder and PIVADAT's was taken over", "", -2, true, -1,
+       {{"low/LOWDAT", "low"}, {"PIVADAT", "data"}, {"PIVABAK", "bak"}},
+       {".kelp-save.held", "LASTBAK", "LASTLOW", "LOWBAK", "LOWDAT", "PIVABAK", "PIVADAT", "low"},
+       {{"low/LOWBAK", "low"}, {"PIVADAT", "data"}, {"PIVABAK", "bak"}, {"LASTBAK", "bak"}},
+       {"File name: PIVABAK\n     Reason: another session took over its lock\n",
+        " ++> End of input: session ended; saved before it: LOWDAT;"},
+       {}, 15, 0, true, "LASTBAK", FaultyFiles::kTakenOver, true},
+      {"end of input after LOWDAT's folder was taken over, apart from PIVADAT's", "", -2, true, -1,
+       {{"low/LOWDAT", "low"}, {"PIVADAT", "data"}, {"PIVABAK", "bak"}},
+       {"LASTLOW", "LOWBAK", "LOWDAT", "PIVABAK", "PIVADAT", "low"},
+       {{"low/LOWDAT", "low"}, {"low/LOWBAK", "low"}, {"PIVADAT", "data"}, {"PIVABAK", "bak"}},
+       {"File name: LOWDAT\n     Reason: another session took over its lock\n", " ++> End of input: session ended;"},
+       {}, 15, 0, true, "low/LOWBAK", FaultyFiles::kTakenOver, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& name : files()) fs::remove_all(name);
+    if (c.low_apart) {
+      fs::create_directory("low");
+      for (const char* name : {"LOWDAT", "LOWBAK", "LASTLOW"}) fs::create_symlink("low/" + std::string(name), name);
+    }
     for (const auto& [name, bytes] : c.before) write(name, bytes);
     ScriptedSession t(c.replies);
     if (!c.rename_refused.empty()) t.s.set_files(std::make_shared<FaultyFiles>(c.refusal, c.rename_refused));
