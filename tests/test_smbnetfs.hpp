@@ -6,6 +6,7 @@
 // fails.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,16 @@
 
 namespace kelp::testing {
 
+// A fresh folder of the test's own where the samba server's unix sockets
+// ("<folder>/state/msg.sock/<process>", and its others) fit in a socket's
+// path: under the system's temporary directory, else under /tmp. Under a
+// long TMPDIR the server would not start, and every test would skip.
+inline std::filesystem::path socket_temp_dir(const std::string& prefix) {
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+  const bool fits = (tmp / prefix).string().size() + 7 + 40 < sizeof(sockaddr_un::sun_path);  // "-XXXXXX", sockets
+  return make_temp_dir(prefix, fits ? tmp : std::filesystem::path("/tmp"));
+}
+
 class SmbnetfsShare {
  public:
   // clients: how many mounts of the share, each its own client of the
@@ -27,7 +38,7 @@ class SmbnetfsShare {
   // the share's own section ("force user = nobody\n"), beside the share's
   // path and write access.
   explicit SmbnetfsShare(int clients = 1, std::string settings = {})
-      : base_(make_temp_dir("kelp-smb")), settings_(std::move(settings)), clients_(clients) {
+      : base_(socket_temp_dir("kelp-smb")), settings_(std::move(settings)), clients_(clients) {
     start();
   }
   ~SmbnetfsShare() {

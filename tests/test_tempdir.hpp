@@ -38,9 +38,10 @@
 namespace kelp::testing {
 
 // A fresh directory of its own (mkdtemp) under the system's temporary
-// directory; throws when none can be made.
-inline std::filesystem::path make_temp_dir(std::string_view prefix = "kelp") {
-  std::string templ = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+// directory, or `in`; throws when none can be made.
+inline std::filesystem::path make_temp_dir(std::string_view prefix = "kelp",
+                                           const std::filesystem::path& in = std::filesystem::temp_directory_path()) {
+  std::string templ = (in / (std::string(prefix) + "-XXXXXX")).string();
   if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("cannot create a temporary directory");
   return templ;
 }

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <set>
+#include <map>
 #include <utility>
 
 #include "edlib/frame/kind_files.hpp"
@@ -280,17 +280,21 @@ void take_as_seen(std::vector<SaveFile>& files, const std::vector<Changed>& chan
 }
 
 // Step 4: no other save can be writing in a folder this one holds locked.
-// The temporaries of every name the editors write (written_file_names)
-// and of every name this save resolved go.
+// The temporaries of every name the editors write (written_file_names) go
+// where they are leftovers; those of the names this save resolved are
+// written only by a save holding the lock, the others (GUSTRDAT, the
+// listings, the reports) by any session.
 void clean_up(FileSystem& fs, const FolderLocks& locks, const std::vector<Resolved>& names) {
-  std::set<std::string> written = written_file_names();
+  std::map<std::string, Writer> written;
+  for (const std::string& name : written_file_names()) written.emplace(name, Writer::kAnySession);
   for (const Resolved& r : names) {
-    for (const Resolution* n : {&r.data, &r.backup, &r.oldest}) written.insert(n->at().leaf);
+    for (const Resolution* n : {&r.data, &r.backup, &r.oldest}) written[n->at().leaf] = Writer::kLockHolder;
   }
-  // So do the temporaries of lock files that a killed session was making,
-  // and of the files a save made to read a server's clock.
-  written.insert(std::string(kLockFileName));
-  written.insert(std::string(kServerLockName));
+  // So do those of lock files that a killed session was making, of server
+  // locks a session moved aside to remove, and of the files a save made to
+  // read a server's clock.
+  written[std::string(kLockFileName)] = Writer::kLock;
+  written[std::string(kServerLockName)] = Writer::kLock;
   for (const FolderLock& lock : locks.held()) remove_stale_temporaries(fs, lock.folder(), written, lock.whole());
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "safefiles/held_signals.hpp"
@@ -186,21 +187,24 @@ std::string FileReplacement::kept_as(std::string_view name) const {
   return {};
 }
 
-void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names,
+void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::map<std::string, Writer>& names,
                               bool whole) {
   // Where record locks stay on this machine, a temporary another machine
   // holds in use shows no lock here: only its age tells a leftover, or the
-  // folder's whole lock held.
+  // folder's whole lock held for a file only a locked save writes.
   const bool elsewhere = locks_stay_here(fs, *folder);
   std::optional<ServerAges> by_age;
-  if (elsewhere && !whole) by_age.emplace(fs, folder, ServerLockTimes{}.stale_after);
+  const auto stale = [&](const Place& at) {
+    if (!by_age) by_age.emplace(fs, folder, ServerLockTimes{}.stale_after);
+    return by_age->stale(at);
+  };
   for (const std::string& name : fs.regular_files_in(*folder)) {
-    const bool stale = std::ranges::any_of(names, [&](const std::string& n) { return is_temporary_of(name, n); });
+    const auto of = std::ranges::find_if(names, [&](const auto& n) { return is_temporary_of(name, n.first); });
+    if (of == names.end()) continue;
     const Place at{folder, name};
-    if (!stale) continue;
-    if (elsewhere && (whole || by_age->stale(at))) {
-      fs.remove_at(at);
-    } else if (!elsewhere) {
+    if (of->second == Writer::kLock || elsewhere) {
+      if ((of->second == Writer::kLockHolder && whole) || stale(at)) fs.remove_at(at);
+    } else {
       fs.remove_unheld(at);
     }
   }

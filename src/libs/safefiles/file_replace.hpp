@@ -41,7 +41,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -130,19 +130,38 @@ class FileReplacement {
   Refusal refusal_ = Refusal::kNone;
 };
 
+// Who writes a file, as a save's clean-up tells a live temporary of it from
+// one a session left.
+enum class Writer {
+  // Any session, also without the folder's lock (GUSTRDAT, the listings,
+  // the reports): a live temporary is held in use.
+  kAnySession,
+  // Only a save holding the folder's lock (the data files and their
+  // backups): as kAnySession, and no temporary is live while this save
+  // holds the folder's whole lock.
+  kLockHolder,
+  // The lock's own files (the lock file, made under a temporary name, and
+  // a held file moved aside while a leftover is removed): a session holds
+  // such a name a moment only, so one unchanged for a server lock's age is
+  // its gone session's, whoever's it is.
+  kLock,
+};
+
 // Removes from `folder` the temporaries of the files named in `names`
-// (without folder) that a replacement killed part way left behind: regular
-// files only, each removed under its own write lock, so none that a
-// replacement still holds in use (FileSystem::remove_unheld); every other
-// name is left alone. Where record locks stay on one machine
+// (without folder) that a session left behind: regular files only; every
+// other name is left alone. A temporary of a file any session writes, or
+// only a locked save, goes where no replacement holds it in use
+// (FileSystem::remove_unheld). Where record locks stay on one machine
 // (server_lock.hpp) such a lock tells nothing of another machine's
-// sessions: a temporary is removed by its age alone, unless the save holds
+// sessions: such a temporary goes by its age alone (a server lock's, by
+// the server's clock), unless it is a locked save's and this save holds
 // the folder's whole lock (`whole`: its record lock and its server lock),
-// which no session writing one still holds: then each is a leftover,
-// whatever its age (one of a session that stood still and was overtaken
-// among them, which must never land). Only for a save that holds the
-// folder's lock.
-void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::set<std::string>& names,
+// which no session writing one still holds: then each goes, whatever its
+// age (one of a session that stood still and was overtaken among them,
+// which must never land). The lock's own temporaries go by their age alone
+// on every file system, where this user may remove them. Only for a save
+// that holds the folder's lock.
+void remove_stale_temporaries(FileSystem& fs, const FolderRef& folder, const std::map<std::string, Writer>& names,
                               bool whole = false);
 
 // Replaces the whole contents of the file `to` (resolved once) by `bytes`,

@@ -197,9 +197,12 @@ Fd born_locked(FileSystem& fs, const Place& at, const struct stat& dir, const Fo
 // `replacing`, where given, is a lock file there that this user may not
 // open: the new one is renamed over it, while the name still holds it.
 // The lock file, or why it cannot be made; Refusal::kNone when it is to be
-// looked for again.
+// looked for again. `refused` receives the error of a create refused with
+// nothing at its name (0 for any other failure).
 std::variant<Fd, Refusal> make_lock_file(FileSystem& fs, const Place& at, const struct stat& dir,
-                                         const FolderWriters& writers, const struct stat* replacing = nullptr) {
+                                         const FolderWriters& writers, int& refused,
+                                         const struct stat* replacing = nullptr) {
+  refused = 0;
   const HeldSignals held;
   Place temp;
   Fd fd;
@@ -213,7 +216,10 @@ std::variant<Fd, Refusal> make_lock_file(FileSystem& fs, const Place& at, const 
     struct stat taken {};
     if (!fd && error != EEXIST && !fs.examine_at(temp, taken)) break;
   }
-  if (!fd) return fs.refusal_at(temp, FileStep::kCreate, error);
+  if (!fd) {
+    if (error != EEXIST) refused = error;
+    return fs.refusal_at(temp, FileStep::kCreate, error);
+  }
   if (replacing != nullptr) {
     struct stat now {};
     const bool same = fs.examine_at(at, now) && now.st_dev == replacing->st_dev && now.st_ino == replacing->st_ino;
@@ -246,6 +252,7 @@ std::variant<Fd, Refusal> make_lock_file(FileSystem& fs, const Place& at, const 
   if (fd) return fd;
   const int born_error = errno;
   if (born_error == EEXIST || fs.examine_at(at, now)) return Refusal::kNone;
+  refused = born_error;
   return fs.refusal_at(at, FileStep::kCreate, born_error);
 }
 
@@ -303,14 +310,22 @@ std::variant<Fd, LockFault> open_lock_file(FileSystem& fs, const FolderRef& fold
   // show it for a while after another machine removed it, so it is made anew
   // without looking at it first.
   bool shown_gone = false;
+  int refused = 0;  // its creates refused with nothing at the name, in a row
   for (int looks = 0; looks < kMostLooks;) {
     struct stat there {};
     const bool gone = std::exchange(shown_gone, false);
     if (gone || !fs.examine_at(at, there)) {
       if (!gone && errno != ENOENT) return fault(LockFailure::kCannotOpen, fs.refusal_at(at, FileStep::kWrite, errno));
-      auto made = make_lock_file(fs, at, dir, writers);
+      int create_error = 0;
+      auto made = make_lock_file(fs, at, dir, writers, create_error);
       if (auto* fd = std::get_if<Fd>(&made)) return std::move(*fd);
       if (const Refusal why = std::get<Refusal>(made); why != Refusal::kNone) {
+        // A create refused a moment, as a server lock's is, in a folder this
+        // user may write: tried again within the wait.
+        if (create_error != 0 && create_refusal_may_pass(create_error) && may_write_in(*folder) &&
+            ++refused < kMostLooks && pause_until(budget.deadline)) {
+          continue;
+        }
         return fault(LockFailure::kCannotCreate, why);
       }
       ++looks;  // another session's came first
@@ -336,7 +351,8 @@ std::variant<Fd, LockFault> open_lock_file(FileSystem& fs, const FolderRef& fold
       }
       failed.owners = owners_of(*folder, there, dir);
       if (birth || !failed.owners->removable) return failed;
-      auto made = make_lock_file(fs, at, dir, writers, &there);
+      int create_error = 0;
+      auto made = make_lock_file(fs, at, dir, writers, create_error, &there);
       if (auto* fd = std::get_if<Fd>(&made)) return std::move(*fd);
       if (std::get<Refusal>(made) != Refusal::kNone) return failed;
       ++looks;

@@ -8,8 +8,10 @@
 //  - it appears at its name only with its final owner and bits (made under
 //    a temporary name, then linked to its name; made at its name where the
 //    link fails otherwise than for a name taken or a temporary gone, born
-//    with its bits); the ending signals are held over the whole birth, and
-//    a lock file that may be in another session's birth at its name (its
+//    with its bits; a create refused with nothing at its name that may pass,
+//    as a server lock's, tried again within the wait, three times at most);
+//    the ending signals are held over the whole birth, and a lock file that
+//    may be in another session's birth at its name (its
 //    owner, group or access list not yet given) is looked at again within
 //    the wait, for a bounded while of this session's own clock;
 //  - it is open to exactly those who may write in the folder, read from

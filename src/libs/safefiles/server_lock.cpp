@@ -275,14 +275,17 @@ bool same_lock(const Found& moved, const Found& found) {
 // Removes the leftover `found` at `at` while its name still holds it. The
 // name is first renamed aside to a temporary's name beside it (one step,
 // whatever is at the name by then), and what went aside is removed only
-// where it is the very file judged; another session's lock, made there
-// meanwhile, is put back (where a link cannot, by a rename while the name
-// is free), so that two sessions judging one leftover never remove each
-// other's. The ending signals are held until then: an interrupt never
-// leaves another session's lock aside (a kill that cannot be held leaves
-// it there, and that session takes its lock again before any file moves;
-// the next save removes the name aside as a temporary of the lock's).
-// `why` says why this user may not remove it (kRefused).
+// where it is the very file judged. Any other (another session's lock,
+// made there meanwhile, or one that cannot be read to tell) is put back
+// (where a link cannot, by a rename while the name is free), or left aside
+// where a third is at the name by then: never removed, so that two
+// sessions judging one leftover never remove each other's (the one left
+// aside finds its lock gone before its next rename, and a later save
+// removes it once it is stale, as a temporary of the lock's). The ending
+// signals are held until then: an interrupt never leaves another session's
+// lock aside (a kill that cannot be held leaves it there, and that session
+// takes its lock again before any file moves). `why` says why this user
+// may not remove it (kRefused).
 Removal remove_leftover(FileSystem& fs, const Place& at, const Found& found, Refusal& why) {
   const HeldSignals held;
   const Place aside = temporary_beside(at);
@@ -292,22 +295,24 @@ Removal remove_leftover(FileSystem& fs, const Place& at, const Found& found, Ref
     return why == Refusal::kInUse ? Removal::kInUse : Removal::kRefused;
   }
   const auto moved = read_at(fs, aside);
-  if (moved && !same_lock(*moved, found)) {
-    struct stat there {};
-    if (!fs.link_at(aside, at) && errno != EEXIST && !fs.examine_at(at, there) && errno == ENOENT) {
-      fs.rename_at(aside, at);
-    }
+  if (moved && same_lock(*moved, found)) {
     fs.remove_closed(aside);
-    return Removal::kNotIt;
+    return Removal::kRemoved;
   }
-  fs.remove_closed(aside);
-  return Removal::kRemoved;
+  if (!moved && errno == ENOENT) return Removal::kGone;
+  struct stat there {};
+  if (fs.link_at(aside, at)) {
+    fs.remove_closed(aside);  // its second name
+  } else if (errno != EEXIST && !fs.examine_at(at, there) && errno == ENOENT) {
+    fs.rename_at(aside, at);
+  }
+  return Removal::kNotIt;
 }
 
-// Whether a refusal of an exclusive create with nothing at the name may
-// pass: one that cannot come of a name held a moment does not.
-bool may_pass(int error) {
-  switch (error) {
+}  // namespace
+
+bool create_refusal_may_pass(int create_error) {
+  switch (create_error) {
     case ENOSPC:
     case EDQUOT:
     case EROFS:
@@ -319,8 +324,6 @@ bool may_pass(int error) {
       return true;
   }
 }
-
-}  // namespace
 
 ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const ServerLockTimes& times,
                                std::chrono::steady_clock::time_point deadline, const std::function<void()>& on_wait) {
@@ -360,7 +363,7 @@ ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const Se
     const bool shown = fs.examine_at(at, there);
     if (error != EEXIST && !shown) {
       const bool may_write = may_write_in(*folder);
-      if (may_pass(error) && may_write && ++refused < kMostLooks && pause_until(deadline)) continue;
+      if (create_refusal_may_pass(error) && may_write && ++refused < kMostLooks && pause_until(deadline)) continue;
       got.failure = Failure::kRefused;
       // Refused in a folder this user may write: not the folder's refusal.
       got.why = may_write && (error == EACCES || error == EPERM) ? Refusal::kFailed

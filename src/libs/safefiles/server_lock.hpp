@@ -149,6 +149,15 @@ struct ServerLockTry {
 ServerLockTry take_server_lock(FileSystem& fs, const FolderRef& folder, const ServerLockTimes& times,
                                std::chrono::steady_clock::time_point deadline, const std::function<void()>& on_wait);
 
+// Whether an exclusive create refused with `create_error` while nothing is
+// at its name may pass: a network file system answers so a name another
+// session held a moment, or refuses a create a moment in a crowd (smbnetfs:
+// "does not exist" for a folder that is there), and the create is tried
+// again within the save's wait, at most three times in a row. A refusal
+// that cannot come of that (no room, a read-only file system, a create not
+// supported, a name too long) does not.
+bool create_refusal_may_pass(int create_error);
+
 // The ages of files in one folder on the server's clock, for taking
 // leftovers by their age: the server's clock is read once, at the first
 // question.

@@ -184,6 +184,7 @@ TEST_F(Saving, TheEndOfASessionWritesWhatChangedAndWarnsBeforeLosingIt) {
     bool low_edit = false;
     std::string rename_refused = {};  // a disk error refuses every rename onto this name
     FaultyFiles::Step refusal = FaultyFiles::kRename;  // how: kBusyRemoving removes the name first
+    bool low_apart = false;  // LOWDAT, LOWBAK and LASTLOW are links into the folder "low"
   };
   const std::string exit_warning =
       "                        >>> WARNING <<<\n"
@@ -225,10 +226,28 @@ TEST_F(Saving, TheEndOfASessionWritesWhatChangedAndWarnsBeforeLosingIt) {
       {"end of input at the note after LOWDAT and PIVADAT were saved", "", -1983, true, -1, {},
        {"LOWDAT", "PIVADAT"}, {}, {"continue: \n ++> End of input: session ended; saved before it: LOWDAT PIVADAT\n"},
        {}, 15, 0, true},
+      // Saved in two folders, overtaken in one (kTakenOver).
+      {"end of input after LOWDAT was saved in its own folder and PIVADAT's was taken over", "", -2, true, -1,
+       {{"low/LOWDAT", "low"}, {"PIVADAT", "data"}, {"PIVABAK", "bak"}},
+       {".kelp-save.held", "LASTBAK", "LASTLOW", "LOWBAK", "LOWDAT", "PIVABAK", "PIVADAT", "low"},
+       {{"low/LOWBAK", "low"}, {"PIVADAT", "data"}, {"PIVABAK", "bak"}, {"LASTBAK", "bak"}},
+       {"File name: PIVABAK\n     Reason: another session took over its lock\n",
+        " ++> End of input: session ended; saved before it: LOWDAT;"},
+       {}, 15, 0, true, "LASTBAK", FaultyFiles::kTakenOver, true},
+      {"end of input after LOWDAT's folder was taken over, apart from PIVADAT's", "", -2, true, -1,
+       {{"low/LOWDAT", "low"}, {"PIVADAT", "data"}, {"PIVABAK", "bak"}},
+       {"LASTLOW", "LOWBAK", "LOWDAT", "PIVABAK", "PIVADAT", "low"},
+       {{"low/LOWDAT", "low"}, {"low/LOWBAK", "low"}, {"PIVADAT", "data"}, {"PIVABAK", "bak"}},
+       {"File name: LOWDAT\n     Reason: another session took over its lock\n", " ++> End of input: session ended;"},
+       {}, 15, 0, true, "low/LOWBAK", FaultyFiles::kTakenOver, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& name : files()) fs::remove_all(name);
+    if (c.low_apart) {
+      fs::create_directory("low");
+      for (const char* name : {"LOWDAT", "LOWBAK", "LASTLOW"}) fs::create_symlink("low/" + std::string(name), name);
+    }
     for (const auto& [name, bytes] : c.before) write(name, bytes);
     ScriptedSession t(c.replies);
     if (!c.rename_refused.empty()) t.s.set_files(std::make_shared<FaultyFiles>(c.refusal, c.rename_refused));
@@ -845,15 +864,16 @@ TEST_F(Saving, TheTemporariesOfAKilledSaveGoAtTheNextOne) {
   // Only regular files of exactly "<name>.kelp" and six letters or digits,
   // of the names the editors write, and none that a replacement still
   // holds in use (a helper's, and a live session's staged one). A lock
-  // file's temporary goes too, also one left as the lock file's second
-  // name, which this save holds.
+  // file's temporary goes too once unchanged for a server lock's age (not
+  // a young one), and one left as the lock file's second name, which this
+  // save holds.
   const std::set<std::string> stale = {"RONDDAT.kelpab12cd",     "RONDBAK.kelpzz99zz",    "LASTBAK.kelp000000",
                                        "RONDIN.stxt.kelpab12cd", "WAVEOUT.stxt.kelpq1w2e3", "GUSTRDAT.kelpzzzzzz",
                                        "LOWDAT.kelp123abc",      "PIVADAT.kelpa1b2c3",     "ANCHIN.stxt.kelpab12cd",
-                                       "DUVAIN.stxt.kelpab12cd", "Diagnostics.stxt.kelp9z9z9z",
-                                       ".kelp-save.lock.kelpab12cd"};
+                                       "DUVAIN.stxt.kelpab12cd", "Diagnostics.stxt.kelp9z9z9z"};
   const std::set<std::string> kept = {"RONDDAT.kelpAB12CD", "RONDDAT.kelpab12c", "RONDDAT.kelpab12cde",
-                                      "XRONDDAT.kelpab12cd", "notes.stxt.kelpab12cd", "RONDBAK.kelpinuse1"};
+                                      "XRONDDAT.kelpab12cd", "notes.stxt.kelpab12cd", "RONDBAK.kelpinuse1",
+                                      ".kelp-save.lock.kelpab12cd"};
   for (const auto& name : stale) write(name, std::string(7956, 'x'));
   for (const auto& name : kept) write(name, "someone's");
   write(std::string(kLockFileName), "");

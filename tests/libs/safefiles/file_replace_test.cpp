@@ -196,6 +196,7 @@ struct OddLockFiles : testing::FaultyFiles {
   std::optional<LockFailure> intruder;
   bool rival = false;
   int at_name_error = 0;  // its birth at its name fails so
+  int at_name_refusals = -1;  // so many times (-1: every time)
   int gone_at_open = 0;
   bool temp_gone = false;
   int refused = 0;
@@ -217,7 +218,7 @@ struct OddLockFiles : testing::FaultyFiles {
   }
   Fd create_exclusive(const Place& at, unsigned mode) override {
     births += is_lock_file(at) ? 1 : 0;
-    if (at.leaf == kLockFileName && at_name_error != 0) return errno = at_name_error, Fd();
+    if (at.leaf == kLockFileName && at_name_error != 0 && at_name_refusals-- != 0) return errno = at_name_error, Fd();
     if (at.leaf == kLockFileName && std::exchange(rival, false)) testing::write_file(at.path(), "");
     if (is_temporary_of(at.leaf, kLockFileName) && std::exchange(rival_replaces, false)) {
       testing::write_file(at.path() + "rival", "");
@@ -291,7 +292,8 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
   // gone, found and gone at the open, or whose temporary is gone at the
   // link is looked for again, three times at most; one shown (by a cache)
   // but gone at its open is made anew; one whose name is found taken after
-  // its link or birth failed otherwise is looked for again. Where two first
+  // its link or birth failed otherwise is looked for again, and one whose
+  // birth is refused with nothing at its name tried again. Where two first
   // saves meet without hard links, the second locks the first one's. Only where
   // links fail is it born at its name. No temporary of it is left. One this
   // user may not open that may be in another session's birth (it lacks the
@@ -377,6 +379,10 @@ TEST_F(FileReplace, TheLockFileIsOpenToThoseWhoMayWriteInItsFolder) {
        .births = 2},
       {.what = "links fail, and its birth at its name too", .folder = 0700, .failure = LockFailure::kCannotCreate,
        .odd = [](OddLockFiles& o) { o.link_error = EPERM, o.at_name_error = ENOSPC; }, .births = 2},
+      {.what = "no links on an SMB share, its birth at its name refused twice as a folder not there", .folder = 0700,
+       .lock = 0600,
+       .odd = [](OddLockFiles& o) { o.link_error = EPERM, o.at_name_error = ENOENT, o.at_name_refusals = 2; },
+       .births = 6},
       {.what = "taken at once, every time", .folder = 0700, .failure = LockFailure::kTakenTooOften,
        .odd = [](OddLockFiles& o) { o.thief = true; }, .births = 6},
       {.what = "taken at once, until the deadline", .folder = 0700, .failure = LockFailure::kTaken,

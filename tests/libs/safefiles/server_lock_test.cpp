@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -78,7 +80,8 @@ class ServerLocks : public testing::InTempDir {};
 
 // A file system whose server's clock runs `ahead` of this machine's (each
 // file made is stamped by it); where another session makes its own server
-// lock in "f" in place of a leftover just before this one moves it aside;
+// lock in "f" in place of a leftover just before this one moves it aside
+// (and a third session's takes the name once that one is aside);
 // where the first so many exclusive creates of a server lock are refused
 // with nothing at its name (a lock another session let go meanwhile); where
 // server locks may not be read by this user; and where a server lock is
@@ -87,6 +90,8 @@ struct SkewedServer : FaultyFiles {
   std::chrono::seconds ahead{0};
   bool rival_before_removal = false;
   bool rival_came = false;
+  bool third_after_move = false;
+  bool third_came = false;
   int refused_creates = 0;
   bool unreadable_held = false;
   bool held_open = false;
@@ -112,7 +117,11 @@ struct SkewedServer : FaultyFiles {
       fs::remove(kHeld);
       testing::write_file(kHeld, "lap 77 aa\n");
     }
-    return FaultyFiles::rename_at(from, to);
+    if (!FaultyFiles::rename_at(from, to)) return false;
+    if (from.leaf == kServerLockName && std::exchange(third_after_move, false)) {
+      third_came = true, testing::write_file(kHeld, "cafe 88 bb\n");
+    }
+    return true;
   }
 };
 
@@ -128,7 +137,8 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
   // (another user's too, which this user may not signal), one of this host
   // whose machine is another (another boot, another PID namespace, or none
   // said), one another session made in place of a leftover just before this
-  // save moved it aside, one this user may not read that is younger than
+  // save moved it aside (put back, or left aside where a third's took the
+  // name, never removed), one this user may not read that is younger than
   // the age, and a leftover that another client of an SMB server holds
   // open. A leftover is removed, and whose it was and why given: another
   // machine's older than its age, one that says nothing readable, one this
@@ -226,6 +236,9 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
        on_this_host(ended, machine.substr(0, slash + 1) + "pid:[1]"), LockFailure::kStillHeld, kKept, {}, 0, true},
       {"a leftover, another session's in its place as it is moved aside", 3600s, desk, LockFailure::kStillHeld,
        kKept, {}, 0, true, 0s, {}, 0, 0, rival},
+      {"a leftover, another session's in its place as it is moved aside, a third's then", 3600s, desk,
+       LockFailure::kStillHeld, kKept, {}, 0, true, 0s, {}, 0, 0,
+       [](SkewedServer& f) { f.rival_before_removal = f.third_after_move = true; }},
       {"another's this user may not read, new", 0s, desk, LockFailure::kStillHeld, kKept, {}, 0, true, 0s, {}, 0, 0,
        unreadable},
       {"a leftover another client holds open", 3600s, desk, LockFailure::kStillHeld, kKept, {}, 0, true, 0s, {}, 0,
@@ -270,6 +283,7 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
     LockBudget budget{std::chrono::steady_clock::now() + 100ms, 5};
     int waits = 0;
     bool rival_came = false;
+    bool third_came = false;
     {
       const Locked got = files.lock(files, testing::folder_at(files, "f"), budget, {}, [&] { ++waits; });
       EXPECT_EQ(got.fault.failure, row.failure);
@@ -290,17 +304,22 @@ TEST_F(ServerLocks, EverySaveHoldsAFileBesideTheLockFileThatReachesTheServer) {
         EXPECT_TRUE(got.lock->guards());
       }
       // The server's clock was read from a file that is gone, and a
-      // leftover moved aside is gone too.
+      // leftover moved aside is gone too; another session's lock that
+      // cannot be put back is left aside.
+      std::set<std::string> left = testing::entries_of("f");
+      const auto aside = std::ranges::find_if(left, [](auto& name) { return is_temporary_of(name, kServerLockName); });
+      EXPECT_EQ(aside == left.end() ? "" : testing::slurp("f/" + *aside), files.third_came ? "lap 77 aa\n" : "");
+      if (aside != left.end()) left.erase(aside);
       const bool held = (got.lock && got.lock->whole()) || (row.there && row.removed == kKept) || row.plant;
-      EXPECT_EQ(testing::entries_of("f"), held ? std::set<std::string>{std::string(kServerLockName)}
-                                               : std::set<std::string>{});
+      EXPECT_EQ(left, held ? std::set<std::string>{std::string(kServerLockName)} : std::set<std::string>{});
       rival_came = files.rival_came;
+      third_came = files.third_came;
     }
     // Another's stays as it was; this save's goes with its lock.
     const bool another = row.there && row.failure == LockFailure::kStillHeld;
     EXPECT_EQ(fs::exists(fs::symlink_status(kHeld)), another || row.plant);
     if (another) {
-      EXPECT_EQ(testing::slurp(kHeld), rival_came ? "lap 77 aa\n" : row.says);
+      EXPECT_EQ(testing::slurp(kHeld), third_came ? "cafe 88 bb\n" : rival_came ? "lap 77 aa\n" : row.says);
     }
   }
   ::umask(umask_before);
@@ -318,7 +337,7 @@ TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
   // open, and another session must be able to take a stopped one's lock
   // over). Removed by another session under the save, it no longer guards
   // the folder (taken over), no renewal writes over the other session's
-  // file, and the save's end leaves that file alone.
+  // file (as long as its own), and the save's end leaves that file alone.
   for (const bool mount : {false, true}) {
     SCOPED_TRACE(mount ? "an SMB share through a FUSE client" : "a local disk");
     fs::remove_all("f");
@@ -351,13 +370,14 @@ TEST_F(ServerLocks, AServerLockIsRenewedWhileHeldAndNoLongerGuardsOnceTaken) {
     }
     EXPECT_LT(std::chrono::system_clock::now() - changed(kHeld), 60s) << "not renewed";
     EXPECT_TRUE(got.lock->guards());
+    const std::string other = std::string(testing::slurp(kHeld).size() - 1, 'r') + "\n";
     fs::remove(kHeld);
-    testing::write_file(kHeld, "desk 4242 9f3c\n");
+    testing::write_file(kHeld, other);
     EXPECT_FALSE(got.lock->guards());
     EXPECT_EQ(got.lock->lost(), Refusal::kOvertaken);
     std::this_thread::sleep_for(50ms);  // renewals due meanwhile
     got.lock.reset();
-    EXPECT_EQ(testing::slurp(kHeld), "desk 4242 9f3c\n");
+    EXPECT_EQ(testing::slurp(kHeld), other);
   }
 }
 
@@ -366,20 +386,29 @@ TEST_F(ServerLocks, OnSuchAMountATemporaryIsALeftoverByItsAgeAlone) {
   // this machine, one older than a server lock's age goes, held in use or
   // not, and a newer one stays, held or not, unless the save holds the
   // folder's whole lock (its server lock too), which no session writing one
-  // still holds: then every one goes, however young; elsewhere one held in
-  // use stays and one not held goes, whatever its age.
+  // still holds: then every one goes, however young, but one of GUSTRDAT,
+  // which sessions write without the lock; elsewhere one held in use stays
+  // and one not held goes, whatever its age. One of the lock file, or a
+  // server lock moved aside, goes by its age alone wherever it is.
   const struct {
     const char* name;
     std::chrono::seconds ago;
     bool held;
     bool goes_there;  // on such a mount
     bool goes_here;   // elsewhere
+    bool kept_whole = false;  // on such a mount, the folder's whole lock held
   } rows[] = {
       {"RONDDAT.kelpab12cd", 3600s, false, true, true},
       {"RONDBAK.kelpzz99zz", 3600s, true, true, false},
       {"LASTBAK.kelp000000", 0s, false, false, true},
       {"LOWDAT.kelp123abc", 0s, true, false, false},
+      {"GUSTRDAT.kelpab12cd", 0s, true, false, false, true},
+      {".kelp-save.lock.kelpab12cd", 3600s, false, true, true},
+      {".kelp-save.held.kelpab12cd", 0s, false, false, false, true},
   };
+  std::map<std::string, Writer> names = {{"GUSTRDAT", Writer::kAnySession}, {std::string(kLockFileName), Writer::kLock},
+                                         {std::string(kServerLockName), Writer::kLock}};
+  for (const char* name : {"RONDDAT", "RONDBAK", "LASTBAK", "LOWDAT"}) names[name] = Writer::kLockHolder;
   enum Where { kThere, kThereWhole, kHere };
   for (const Where where : {kThere, kThereWhole, kHere}) {
     SCOPED_TRACE(where == kHere ? "a local file system" : where == kThere ? "such a mount" : "such a mount, held whole");
@@ -393,10 +422,9 @@ TEST_F(ServerLocks, OnSuchAMountATemporaryIsALeftoverByItsAgeAlone) {
     }
     FaultyFiles files;
     if (where != kHere) files.mounts = testing::mount_line("f");
-    remove_stale_temporaries(files, testing::folder_at(files, "f"), {"RONDDAT", "RONDBAK", "LASTBAK", "LOWDAT"},
-                             where == kThereWhole);
+    remove_stale_temporaries(files, testing::folder_at(files, "f"), names, where == kThereWhole);
     for (const auto& row : rows) {
-      const bool goes = where == kThereWhole || (where == kThere ? row.goes_there : row.goes_here);
+      const bool goes = where == kThereWhole ? !row.kept_whole : where == kThere ? row.goes_there : row.goes_here;
       EXPECT_EQ(!fs::exists("f/" + std::string(row.name)), goes) << row.name;
     }
   }
