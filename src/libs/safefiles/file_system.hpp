@@ -8,9 +8,9 @@
 //
 // It holds folders, not names. A name is resolved once, by a walk that opens
 // each folder on its way relative to the one before and follows a symbolic
-// link it meets only where no other user could have planted it to lead
-// the file elsewhere (FileSystem::resolve). The walk ends with an open descriptor of the file's folder and the file's own
-// name there (a Place). Every later step works at that descriptor, so a
+// link it meets only where no other user could have planted it to lead the
+// file elsewhere (FileSystem::resolve). The walk ends with an open
+// descriptor of the file's folder and the file's own name there (a Place). Every later step works at that descriptor, so a
 // folder on the way that is swapped for a link after the walk changes
 // nothing, and no step walks a path string again.
 #include <cstdint>
